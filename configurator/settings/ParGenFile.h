@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The 25 keys of a configuration's parameter file, in the order they are written.
+extern const QStringList kParGenKeys;
+
+// A parameter file as loaded for reading key by key. Every reader (the settings
+// dialog, the image compiler, the device-type query) goes through this class.
+class ParGenFile {
+public:
+    enum class State { Missing, Loaded, Malformed };
+
+    // Loads the file at `path`. A missing file gives State::Missing; a file that is
+    // not well-formed gives State::Malformed with the parser's message.
+    static ParGenFile Load(const QString& path);
+
+    State state() const { return state_; }
+    // The parser's message, with line and column, when the file is malformed.
+    QString errorText() const { return errorText_; }
+
+    // The text of `key`: the first child element of that name of the document's
+    // first node. No value when the file is missing or malformed, the first node is
+    // not an element, the key is missing, or the element holds elements, not text.
+    std::optional<QString> Value(const QString& key) const;
+
+private:
+    State state_ = State::Missing;
+    QString errorText_;
+    QDomDocument document_;
+};
+
+// Writes a parameter file anew: the record element with one child per (key, text)
+// pair in the given order, then the version comment. Atomic; returns an empty text
+// on success, else a message that names the file.
+QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes `data` to `path` so that the file is either replaced whole or left as it
+// was: the bytes go to a temporary file beside it, which then takes its place.
+// Returns an empty text on success, else a message that names the file.
+QString Write_File_Atomically(const QString& path, const QByteArray& data);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The configurator's state for the whole run. Texts start empty, flags false,
+// numbers 0; the main window fills it at start.
+struct AppState {
+    QString ProjectName;  // name of the open configuration; empty when none
+    QString ProjectDir;   // ProjectsDir/ProjectName; empty exactly when none is open
+    QString ProjectsDir;  // AppDir/PROJECTS
+    QString AppDir;       // folder of the executable, no trailing separator
+    QString MasterDir;    // AppDir/MASTER
+    QString LanguageDir;  // AppDir/LANGUAGE
+    QString TitleText;
+    QString SwCodeText;
+    QString SwDescText;
+    QString LastIpAddress;
+    int UpdateOptionIndex = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
+    bool ReadBack = false;
+    QString LanguageName;
+    bool EnableInternet = false;
+    bool EnableUpdate = false;
+    bool JumpFieldTables = false;
+    bool DoubleClickAutoSize = false;
+    QString ParGenFile;  // ProjectDir/ParGen.xml
+
+    // The language table: LangTextCount texts addressed by slot number.
+    QStringList LangTexts;
+    int LangTextCount = 0;
+
+    // Text of a slot; an empty text for a slot the table does not hold.
+    QString text(int slot) const { return LangTexts.value(slot); }
+};
+
+// The one AppState of the running configurator. Logic takes an AppState& instead
+// of reaching for this, so tests can give it their own.
+AppState& App();
+
+// Joins a folder and a name with the platform's separator.
+QString Join_Path(const QString& folder, const QString& name);
