@@ -1,6 +1,233 @@
 #include "image/USaveBincc.h"
 
-// Placeholder until the image compiler is built.
-BankFilesResult Build_And_Save_Bank_Files(const QString&, const QString&) {
-    return BankFilesResult{true, QString()};
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "image/ValueRules.h"
+#include "settings/ParGenFile.h"
+
+using image_layout::ImageField;
+namespace fields = image_fields;
+
+namespace {
+
+// The compact image: a 32-bit header holding 4, then these fields in order.
+constexpr std::uint32_t kCompactHeader = 4;
+constexpr std::size_t kCompactHeaderWidth = 4;  // bytes
+
+struct CompactField {
+    const char* key;
+    std::size_t width;  // bytes
+    std::int32_t fallback;
+};
+
+constexpr CompactField kCompactFields[] = {
+    {"Port_0_Baud", 1, 7},      {"Port_0_Par", 1, 0},       {"Port_0_DevID", 1, 10},
+    {"Port_1_Port", 1, 1},      {"Port_1_Baud", 1, 7},      {"Port_1_Par", 1, 0},
+    {"Port_1_DevID", 1, 10},    {"Opt_Off_Reg", 2, 0},      {"Opt_Off_Status", 2, 0},
+    {"Port_0_BroadCast", 1, 0}, {"Port_1_BroadCast", 1, 0},
+};
+
+constexpr std::size_t kCompactImageSize = 17;  // bytes, with a parameter file
+
+constexpr std::size_t Compact_Fields_End() {
+    std::size_t end = kCompactHeaderWidth;
+    for (const CompactField& field : kCompactFields) {
+        end += field.width;
+    }
+    return end;
+}
+static_assert(Compact_Fields_End() == kCompactImageSize);
+
+// Port settings of the device image. The settings dialog stores a baud rate as an index
+// into this table.
+constexpr std::array<std::uint32_t, 8> kBaudRates = {1200,  2400,  4800,  9600,
+                                                     19200, 38400, 57600, 115200};  // bit/s
+constexpr std::int32_t kDefaultBaudIndex = 7;
+constexpr std::int32_t kDefaultParity = 0;
+constexpr std::int32_t kDefaultDeviceId = 10;
+constexpr std::int32_t kDefaultOffset = 0;
+constexpr std::uint32_t kDataBits = 8;
+constexpr std::uint32_t kFrame = 0;
+
+constexpr std::size_t kSlotPort0 = 0;
+constexpr std::size_t kSlotPort1Rs485 = 2;
+constexpr std::size_t kSlotPort1Rs232 = 3;
+
+constexpr std::uint32_t kFlagPort1Rs485 = 1u << 0;
+constexpr std::uint32_t kFlagBroadcastPort0 = 1u << 1;
+constexpr std::uint32_t kFlagBroadcastPort1 = 1u << 2;
+
+constexpr std::uint32_t kNoGatewayOctet = 255;
+
+// The Ethernet addresses: keys "<prefix>1" to "<prefix>4" fill the four octets.
+struct AddressKeys {
+    const char* prefix;
+    const ImageField& field;
+    std::array<std::int32_t, 4> fallbacks;
+};
+
+const AddressKeys kAddressKeys[] = {
+    {"Ethernet_IP", fields::Ethernet_IP, {192, 168, 0, 10}},
+    {"Ethernet_SM", fields::Ethernet_SM, {255, 255, 255, 0}},
+    {"Ethernet_GAT", fields::Ethernet_GAT, {192, 168, 0, 1}},
+};
+
+// Low bits of a compiled number, as the field stores them.
+std::uint32_t Bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// Rate, parity, framing and data bits of one port slot. An index outside the baud-rate
+// table leaves the slot's rate at its default.
+void Compile_Port_Slot(DeviceImage& image, const ParGenFile& file, std::size_t slot,
+                       const QString& baudKey, const QString& parityKey) {
+    const std::int32_t index = Read_Number(file, baudKey, kDefaultBaudIndex);
+    if (index >= 0 && static_cast<std::size_t>(index) < kBaudRates.size()) {
+        image.Store(fields::Port_Baud, slot, kBaudRates[static_cast<std::size_t>(index)]);
+    }
+    image.Store(fields::Port_Parity, slot, Bits(Read_Number(file, parityKey, kDefaultParity)));
+    image.Store(fields::Port_Data_Bits, slot, kDataBits);
+    image.Store(fields::Port_Frame, slot, kFrame);
+}
+
+QString Cannot_Write(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write the file %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+const QString kBinFolder = QStringLiteral("bin");
+
+}  // namespace
+
+void Build_Compact_Image(ImageBanks& banks, const ParGenFile& file) {
+    std::uint8_t* buffer = banks.Bank_Buffer.data();
+    Store_Little_Endian(buffer, kCompactHeaderWidth, kCompactHeader);
+    banks.Bank_Length = kCompactHeaderWidth;
+    if (file.state() != ParGenFile::State::Loaded) {
+        return;
+    }
+    std::size_t position = kCompactHeaderWidth;
+    for (const CompactField& field : kCompactFields) {
+        const std::int32_t value =
+            Read_Number(file, QString::fromLatin1(field.key), field.fallback);
+        Store_Little_Endian(buffer + position, field.width, Bits(value));
+        position += field.width;
+    }
+    banks.Bank_Length = static_cast<std::uint32_t>(position);
+}
+
+void Compile_Device_Image(DeviceImage& image, const ParGenFile& file) {
+    if (file.state() != ParGenFile::State::Loaded) {
+        return;
+    }
+    std::uint32_t flags = 0;
+
+    Compile_Port_Slot(image, file, kSlotPort0, "Port_0_Baud", "Port_0_Par");
+    image.Store(fields::Port_0_DevID, 0, Bits(Read_Number(file, "Port_0_DevID", kDefaultDeviceId)));
+    if (Read_Yes_No(file, "Port_0_BroadCast")) {
+        flags |= kFlagBroadcastPort0;
+    }
+
+    // Port 1's interface chooses its slot, so it is read before the port's settings.
+    if (Read_Yes_No(file, "Port_1_Port")) {
+        flags |= kFlagPort1Rs485;
+    }
+    const std::size_t slotPort1 = (flags & kFlagPort1Rs485) ? kSlotPort1Rs485 : kSlotPort1Rs232;
+    Compile_Port_Slot(image, file, slotPort1, "Port_1_Baud", "Port_1_Par");
+    image.Store(fields::Port_1_DevID, 0, Bits(Read_Number(file, "Port_1_DevID", kDefaultDeviceId)));
+    if (Read_Yes_No(file, "Port_1_BroadCast")) {
+        flags |= kFlagBroadcastPort1;
+    }
+    image.Store(fields::Port_Flags, 0, flags);
+
+    image.Store(fields::Opt_Off_Reg, 0, Bits(Read_Number(file, "Opt_Off_Reg", kDefaultOffset)));
+    image.Store(fields::Opt_Off_Status, 0,
+                Bits(Read_Number(file, "Opt_Off_Status", kDefaultOffset)));
+
+    for (const AddressKeys& address : kAddressKeys) {
+        for (std::size_t octet = 0; octet < address.fallbacks.size(); ++octet) {
+            const QString key = QString::fromLatin1(address.prefix) + QString::number(octet + 1);
+            image.Store(address.field, octet,
+                        Bits(Read_Number(file, key, address.fallbacks[octet])));
+        }
+    }
+    // A gateway that is not enabled is stored as 255.255.255.255, "no gateway".
+    if (!Read_Yes_No(file, "Ethernet_EN_GAT")) {
+        for (std::size_t octet = 0; octet < fields::Ethernet_GAT.count; ++octet) {
+            image.Store(fields::Ethernet_GAT, octet, kNoGatewayOctet);
+        }
+    }
+}
+
+void Build_Device_Bank(ImageBanks& banks, const ParGenFile& file) {
+    Set_Image_Defaults(banks.Device_Image);
+    Compile_Device_Image(banks.Device_Image, file);
+    banks.BankK_Length = 0;
+    banks.BankK_Length =
+        static_cast<std::uint32_t>(Append_Image(banks.Device_Image, banks.BankK_Buffer, 0));
+}
+
+QString Build_Banks(ImageBanks& banks, const QString& parGenFile) {
+    // One load serves both images, so they are built from the same file contents.
+    const ParGenFile file = ParGenFile::Load(parGenFile);
+    if (file.state() == ParGenFile::State::Malformed) {
+        return file.errorText();
+    }
+    Build_Compact_Image(banks, file);
+    Build_Device_Bank(banks, file);
+    return QString();
+}
+
+QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
+    struct BankFile {
+        QString path;
+        const std::vector<std::uint8_t>& buffer;
+        std::uint32_t length;
+    };
+    const QDir project(projectDir);
+    const QString binPath = project.filePath(kBinFolder);
+    const std::array<BankFile, 2> files = {{
+        {binPath + QStringLiteral("/bank.bin"), banks.Bank_Buffer, banks.Bank_Length},
+        {binPath + QStringLiteral("/bankK.bin"), banks.BankK_Buffer, banks.BankK_Length},
+    }};
+
+    if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
+        return Cannot_Write(files[0].path, QStringLiteral("the folder %1 cannot be created")
+                                               .arg(QDir::toNativeSeparators(binPath)));
+    }
+
+    // Write both in full first; a QSaveFile that is not committed leaves its target as it
+    // was and removes its temporary file.
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const BankFile& file : files) {
+        Q_ASSERT(file.length <= file.buffer.size());
+        const qint64 length = std::min<qint64>(file.length, file.buffer.size());
+        auto out = std::make_unique<QSaveFile>(file.path);
+        if (!out->open(QIODevice::WriteOnly) ||
+            out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
+            return Cannot_Write(file.path, out->errorString());
+        }
+        pending.push_back(std::move(out));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i]->commit()) {
+            return Cannot_Write(files[i].path, pending[i]->errorString());
+        }
+    }
+    return QString();
+}
+
+BankFilesResult Build_And_Save_Bank_Files(const QString& parGenFile, const QString& projectDir) {
+    if (projectDir.isEmpty()) {
+        return BankFilesResult{false, QStringLiteral("No configuration is open.")};
+    }
+    ImageBanks banks;
+    QString message = Build_Banks(banks, parGenFile);
+    if (message.isEmpty()) {
+        message = Save_Bank_Files(banks, projectDir);
+    }
+    return BankFilesResult{message.isEmpty(), message};
 }
