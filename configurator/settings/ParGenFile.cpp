@@ -1,17 +1,16 @@
 #include "settings/ParGenFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "shell/AtomicFile.h"
 
 const QStringList kParGenKeys = {
-    "Device_Type_Type", "Port_0_Baud",   "Port_0_Par",      "Port_0_DevID",
-    "Port_0_BroadCast", "Port_1_Port",   "Port_1_Baud",     "Port_1_Par",
-    "Port_1_DevID",     "Port_1_BroadCast", "Opt_Off_Reg",  "Opt_Off_Status",
-    "Ethernet_IP1",     "Ethernet_IP2",  "Ethernet_IP3",    "Ethernet_IP4",
-    "Ethernet_SM1",     "Ethernet_SM2",  "Ethernet_SM3",    "Ethernet_SM4",
-    "Ethernet_GAT1",    "Ethernet_GAT2", "Ethernet_GAT3",   "Ethernet_GAT4",
-    "Ethernet_EN_GAT",
+    "Device_Type_Type", "Port_0_Baud",    "Port_0_Par",    "Port_0_DevID",  "Port_0_BroadCast",
+    "Port_1_Port",      "Port_1_Baud",    "Port_1_Par",    "Port_1_DevID",  "Port_1_BroadCast",
+    "Opt_Off_Reg",      "Opt_Off_Status", "Ethernet_IP1",  "Ethernet_IP2",  "Ethernet_IP3",
+    "Ethernet_IP4",     "Ethernet_SM1",   "Ethernet_SM2",  "Ethernet_SM3",  "Ethernet_SM4",
+    "Ethernet_GAT1",    "Ethernet_GAT2",  "Ethernet_GAT3", "Ethernet_GAT4", "Ethernet_EN_GAT",
 };
 
 ParGenFile ParGenFile::Load(const QString& path) {
@@ -22,7 +21,8 @@ ParGenFile ParGenFile::Load(const QString& path) {
     }
     if (!source.open(QIODevice::ReadOnly)) {
         file.state_ = State::Malformed;
-        file.errorText_ = QStringLiteral("%1: %2").arg(path, source.errorString());
+        file.errorText_ =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
         return file;
     }
     QString message;
@@ -30,8 +30,10 @@ ParGenFile ParGenFile::Load(const QString& path) {
     int column = 0;
     if (!file.document_.setContent(&source, &message, &line, &column)) {
         file.state_ = State::Malformed;
-        file.errorText_ =
-            QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        file.errorText_ = QStringLiteral("%1: %2 (line %3, column %4)")
+                              .arg(QDir::toNativeSeparators(path), message)
+                              .arg(line)
+                              .arg(column);
         return file;
     }
     file.state_ = State::Loaded;

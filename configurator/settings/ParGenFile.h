@@ -13,7 +13,7 @@ extern const QStringList kParGenKeys;
 // A parameter file as loaded for reading key by key. Every reader (the settings
 // dialog, the image compiler, the device-type query) goes through this class.
 class ParGenFile {
-public:
+  public:
     enum class State { Missing, Loaded, Malformed };
 
     // Loads the file at `path`. A missing file gives State::Missing; a file that is
@@ -21,7 +21,8 @@ public:
     static ParGenFile Load(const QString& path);
 
     State state() const { return state_; }
-    // The parser's message, with line and column, when the file is malformed.
+    // When the file is malformed or unreadable: the file's name and the reason,
+    // for a parse error the parser's message with line and column.
     QString errorText() const { return errorText_; }
 
     // The text of `key`: the first child element of that name of the document's
@@ -29,7 +30,7 @@ public:
     // not an element, the key is missing, or the element holds elements, not text.
     std::optional<QString> Value(const QString& key) const;
 
-private:
+  private:
     State state_ = State::Missing;
     QString errorText_;
     QDomDocument document_;

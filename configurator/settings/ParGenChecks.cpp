@@ -1,0 +1,57 @@
+#include "settings/ParGenChecks.h"
+
+namespace {
+
+enum class Applies { Always, Ethernet, Gateway };
+
+struct RangeCheck {
+    const char* key;
+    int min;
+    int max;
+    int messageSlot;
+    Applies applies;
+};
+
+constexpr int kMaxDeviceId = 250;
+constexpr int kMaxOffset = 61535;
+constexpr int kMaxAddressByte = 255;
+constexpr int kNotANumber = -1;
+
+constexpr RangeCheck kChecks[] = {
+    {"Port_0_DevID", 1, kMaxDeviceId, 476, Applies::Always},
+    {"Port_1_DevID", 1, kMaxDeviceId, 477, Applies::Always},
+    {"Opt_Off_Reg", 0, kMaxOffset, 478, Applies::Always},
+    {"Opt_Off_Status", 0, kMaxOffset, 479, Applies::Always},
+    {"Ethernet_IP1", 0, kMaxAddressByte, 480, Applies::Ethernet},
+    {"Ethernet_IP2", 0, kMaxAddressByte, 481, Applies::Ethernet},
+    {"Ethernet_IP3", 0, kMaxAddressByte, 482, Applies::Ethernet},
+    {"Ethernet_IP4", 0, kMaxAddressByte, 483, Applies::Ethernet},
+    {"Ethernet_SM1", 0, kMaxAddressByte, 484, Applies::Ethernet},
+    {"Ethernet_SM2", 0, kMaxAddressByte, 485, Applies::Ethernet},
+    {"Ethernet_SM3", 0, kMaxAddressByte, 486, Applies::Ethernet},
+    {"Ethernet_SM4", 0, kMaxAddressByte, 487, Applies::Ethernet},
+    {"Ethernet_GAT1", 0, kMaxAddressByte, 488, Applies::Gateway},
+    {"Ethernet_GAT2", 0, kMaxAddressByte, 489, Applies::Gateway},
+    {"Ethernet_GAT3", 0, kMaxAddressByte, 490, Applies::Gateway},
+    {"Ethernet_GAT4", 0, kMaxAddressByte, 491, Applies::Gateway},
+};
+
+}  // namespace
+
+std::optional<int> First_Failed_Check(const ParGenValues& texts, bool ethernetVisible,
+                                      bool gatewayChecked) {
+    for (const RangeCheck& check : kChecks) {
+        const bool applies =
+            check.applies == Applies::Always ||
+            (check.applies == Applies::Ethernet && ethernetVisible) ||
+            (check.applies == Applies::Gateway && ethernetVisible && gatewayChecked);
+        if (!applies) {
+            continue;
+        }
+        const int value = Parse_Field_Int(texts.value(QString::fromLatin1(check.key)), kNotANumber);
+        if (value < check.min || value > check.max) {
+            return check.messageSlot;
+        }
+    }
+    return std::nullopt;
+}

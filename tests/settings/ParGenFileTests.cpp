@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "settings/ParGenFile.h"
+#include "support/TempAppDir.h"
+
+namespace {
+
+QString Write_Text(const TempAppDir& dir, const QByteArray& content) {
+    const QString path = dir.file("ParGen.xml");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+QByteArray Read_Bytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+}  // namespace
+
+TEST(ParGenFile, MissingFileHasNoValues) {
+    TempAppDir dir;
+    const ParGenFile file = ParGenFile::Load(dir.file("ParGen.xml"));
+    EXPECT_EQ(file.state(), ParGenFile::State::Missing);
+    EXPECT_FALSE(file.Value("Port_0_DevID").has_value());
+}
+
+// What one key reads as, for documents of various shapes.
+TEST(ParGenFile, ReadsKeysFromTheFirstNodeOnly) {
+    struct Case {
+        const char* name;
+        QByteArray document;
+        const char* key;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "<Par_Gen><Port_0_DevID>12</Port_0_DevID></Par_Gen>", "Port_0_DevID", "12"},
+        {"leading zeros and blanks kept", "<Par_Gen><Port_0_DevID> 007</Port_0_DevID></Par_Gen>",
+         "Port_0_DevID", " 007"},
+        {"empty element", "<Par_Gen><Port_0_DevID/></Par_Gen>", "Port_0_DevID", ""},
+        {"missing key", "<Par_Gen><Port_1_DevID>3</Port_1_DevID></Par_Gen>", "Port_0_DevID",
+         std::nullopt},
+        {"name is exact", "<Par_Gen><port_0_devid>3</port_0_devid></Par_Gen>", "Port_0_DevID",
+         std::nullopt},
+        {"declaration first", "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>", "A",
+         std::nullopt},
+        {"comment first", "<!-- x --><Par_Gen><A>1</A></Par_Gen>", "A", std::nullopt},
+        {"record name not checked", "<Other><A>1</A></Other>", "A", "1"},
+        {"extra and reordered elements", "<Par_Gen><Z>9</Z><B>2</B><X/><A>1</A></Par_Gen>", "A",
+         "1"},
+        {"first of two wins", "<Par_Gen><A>1</A><A>2</A></Par_Gen>", "A", "1"},
+        {"element holding elements", "<Par_Gen><A><B>1</B></A><B>2</B></Par_Gen>", "A",
+         std::nullopt},
+        {"sibling of an element holding elements", "<Par_Gen><A><B>1</B></A><B>2</B></Par_Gen>",
+         "B", "2"},
+        {"grandchildren are not keys", "<Par_Gen><C><A>1</A></C></Par_Gen>", "A", std::nullopt},
+        {"whitespace between elements", "<Par_Gen>\r\n\t<A>1</A>\n</Par_Gen>\n<!--c-->\n", "A",
+         "1"},
+        {"escaped text", "<Par_Gen><A>a&lt;b&amp;c</A></Par_Gen>", "A", "a<b&c"},
+    };
+    for (const Case& c : cases) {
+        TempAppDir dir;
+        const ParGenFile file = ParGenFile::Load(Write_Text(dir, c.document));
+        EXPECT_EQ(file.state(), ParGenFile::State::Loaded) << c.name;
+        EXPECT_EQ(file.Value(c.key), c.expected) << c.name;
+    }
+}
+
+TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
+    TempAppDir dir;
+    const QString path = Write_Text(dir, "<Par_Gen>\n<A>1</B>\n</Par_Gen>");
+    const ParGenFile file = ParGenFile::Load(path);
+    EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
+    EXPECT_TRUE(file.errorText().contains("ParGen.xml")) << file.errorText().toStdString();
+    EXPECT_TRUE(file.errorText().contains("line 2")) << file.errorText().toStdString();
+    EXPECT_TRUE(file.errorText().contains("column")) << file.errorText().toStdString();
+    EXPECT_FALSE(file.Value("A").has_value());
+}
+
+TEST(ParGenFile, WritesRecordThenVersionComment) {
+    TempAppDir dir;
+    const QString path = dir.file("ParGen.xml");
+    ASSERT_EQ(Write_ParGen_File(path, {{"Device_Type_Type", "1"},
+                                       {"Port_0_DevID", "007"},
+                                       {"Ethernet_IP1", ""},
+                                       {"Opt_Off_Reg", "<&>"}}),
+              QString());
+    EXPECT_EQ(Read_Bytes(path),
+              "<Par_Gen>\n"
+              "  <Device_Type_Type>1</Device_Type_Type>\n"
+              "  <Port_0_DevID>007</Port_0_DevID>\n"
+              "  <Ethernet_IP1/>\n"
+              "  <Opt_Off_Reg>&lt;&amp;></Opt_Off_Reg>\n"
+              "</Par_Gen>\n"
+              "<!--SW_VERSION = 2.001-->\n");
+    const ParGenFile file = ParGenFile::Load(path);
+    EXPECT_EQ(file.Value("Opt_Off_Reg"), QString("<&>"));
+    EXPECT_EQ(file.Value("Ethernet_IP1"), QString(""));
+}
+
+TEST(ParGenFile, WriteFailureNamesTheFileAndLeavesNothing) {
+    TempAppDir dir;
+    const QString path = dir.file("gone/ParGen.xml");
+    const QString error = Write_ParGen_File(path, {{"Device_Type_Type", "0"}});
+    EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
