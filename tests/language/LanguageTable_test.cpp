@@ -155,7 +155,7 @@ TEST_F(LanguageFolder, NoLanguageFileKeepsTheDefaults) {
 
 TEST_F(LanguageFolder, SwitchingLanguageRestoresSlotsTheNewFileDoesNotName) {
     Write_Language("Italiano", "STR12 = Informazioni\nSTR0 = Inizio\n");
-    Write_Language("Francais", "STR0 = D\xC3\xA9" "but\n");
+    Write_Language("Francais", QStringLiteral("STR0 = D\u00E9but\n").toUtf8());
     state_.LanguageName = "Italiano";
     Load_Language(state_);
     ASSERT_EQ(state_.text(12), "Informazioni");
