@@ -1,4 +1,7 @@
 #pragma once
 
-// The simulated converter's boot loader (placeholder until it is built).
-class BootSim {};
+// The simulated converter: protocol core, memory, memory file and the pseudo-terminal server.
+#include "BootCore.h"
+#include "BootMemory.h"
+#include "BootSimServer.h"
+#include "MemoryFile.h"
