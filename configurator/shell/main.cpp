@@ -1,6 +1,19 @@
 #include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "shell/AppWindows.h"
+#include "shell/UComon.h"
+#include "shell/UFabricoreFirmWare.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    Create_Windows(App(), QCoreApplication::applicationDirPath());
+    FFabricoreFirmWare->setGeometry(QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, FFabricoreFirmWare->size(),
+        FFabricoreFirmWare->screen()->availableGeometry()));
+    FFabricoreFirmWare->show();
+    const int result = app.exec();
+    Destroy_Windows();
+    return result;
 }

@@ -1,0 +1,37 @@
+#include "shell/AppWindows.h"
+
+#include "settings/UParGen.h"
+#include "shell/UAbout.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "update/UBoot.h"
+
+void Create_Windows(AppState& state, const QString& appDir) {
+    FFabricoreFirmWare = new TFFabricoreFirmWare(state, appDir);
+    FAbout = new TFAbout(state, FFabricoreFirmWare);
+    FNew_Project = new TFNew_Project(state, FFabricoreFirmWare);
+    FOpenConf = new TFOpenConf(state, FFabricoreFirmWare);
+    FSoftOptions = new TFSoftOptions(state, FFabricoreFirmWare);
+    FParGen = new TFParGen(state, FFabricoreFirmWare);
+    FBoot = new TFBoot(state, FFabricoreFirmWare);
+}
+
+namespace {
+template <typename T>
+void Free(T*& window) {
+    delete window;
+    window = nullptr;
+}
+}  // namespace
+
+void Destroy_Windows() {
+    Free(FBoot);
+    Free(FParGen);
+    Free(FSoftOptions);
+    Free(FOpenConf);
+    Free(FNew_Project);
+    Free(FAbout);
+    Free(FFabricoreFirmWare);
+}

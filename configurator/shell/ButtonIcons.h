@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+
+// Pictures of the main window's buttons, drawn in code.
+enum class ButtonPicture { Info, Options, Close, New, Open, Settings, Update };
+
+QIcon Button_Icon(ButtonPicture picture, int size);

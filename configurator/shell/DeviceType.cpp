@@ -1,0 +1,9 @@
+#include "shell/DeviceType.h"
+
+#include "settings/ParGenFile.h"
+
+int Device_Type_Of(const QString& parGenFile) {
+    const std::optional<QString> value =
+        ParGenFile::Load(parGenFile).Value(QStringLiteral("Device_Type_Type"));
+    return value && *value == QLatin1String("1") ? 1 : 0;
+}

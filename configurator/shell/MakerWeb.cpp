@@ -1,0 +1,11 @@
+#include "shell/MakerWeb.h"
+
+#ifndef MAKER_WEB_HOST
+#define MAKER_WEB_HOST "www.maker.example"
+#endif
+
+QString Maker_Web_Host() { return QStringLiteral(MAKER_WEB_HOST); }
+
+QUrl Maker_Home_Page() {
+    return QUrl(QStringLiteral("https://%1/HOME/default.asp?frompg=ZE52836").arg(Maker_Web_Host()));
+}

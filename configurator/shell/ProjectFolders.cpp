@@ -1,0 +1,67 @@
+#include "shell/ProjectFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/UComon.h"
+
+void Prepare_Program_Folders(AppState& state, const QString& appDir) {
+    state.AppDir = QDir::toNativeSeparators(appDir);
+    while (state.AppDir.size() > 1 && state.AppDir.endsWith(QDir::separator())) {
+        state.AppDir.chop(1);
+    }
+    state.MasterDir = Join_Path(state.AppDir, QStringLiteral("MASTER"));
+    state.ProjectsDir = Join_Path(state.AppDir, QStringLiteral("PROJECTS"));
+    state.LanguageDir = Join_Path(state.AppDir, QStringLiteral("LANGUAGE"));
+    for (const QString& folder : {state.MasterDir, state.ProjectsDir, state.LanguageDir}) {
+        QDir().mkdir(folder);
+    }
+}
+
+bool Is_Plain_Folder_Name(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull()) return false;
+    }
+    return true;
+}
+
+int Create_Project_Folder(const QString& projectsDir, const QString& name) {
+    if (name.isEmpty()) return kSlotNameEmpty;
+    if (!Is_Plain_Folder_Name(name)) return kSlotNameNotValid;
+    for (const QString& existing : List_Project_Folders(projectsDir)) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) return kSlotNameExists;
+    }
+    QDir projects(projectsDir);
+    if (!projects.exists() || projects.exists(name) || !projects.mkdir(name)) {
+        return kSlotNameNotValid;
+    }
+    QDir().mkpath(Join_Path(Join_Path(projectsDir, name), QStringLiteral("bin")));
+    return 0;
+}
+
+QStringList List_Project_Folders(const QString& projectsDir) {
+    return QDir(projectsDir).entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+int Search_Name(const QStringList& names, const QString& name) {
+    if (name.isEmpty()) return -1;
+    const QString wanted = name.toUpper();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).toUpper() == wanted) return i;
+    }
+    return -1;
+}
+
+QString Project_Name_In(const QString& projectsDir, const QString& projectDir) {
+    const QString prefix = projectsDir + QDir::separator();
+    if (projectDir.isEmpty() || !projectDir.startsWith(prefix)) return QString();
+    return projectDir.mid(prefix.size());
+}
+
+QString Project_ParGen_File(const QString& projectDir) {
+    return projectDir.isEmpty() ? QString() : Join_Path(projectDir, QStringLiteral("ParGen.xml"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+
+// The folders beside the executable and the configuration folders under PROJECTS.
+
+// Sets AppDir, MasterDir, ProjectsDir and LanguageDir from `appDir` and creates the
+// three folders when they are missing (one level; a failure is not reported).
+void Prepare_Program_Folders(AppState& state, const QString& appDir);
+
+// True when `name` can only mean one folder directly inside its parent: not empty, not
+// "." or "..", and without a path separator or NUL character.
+bool Is_Plain_Folder_Name(const QString& name);
+
+// Text slots of the messages that refuse a new configuration name.
+constexpr int kSlotNameNotValid = 105;
+constexpr int kSlotNameExists = 106;
+constexpr int kSlotNameEmpty = 107;
+
+// Creates the configuration folder `name` under `projectsDir` with an empty `bin`
+// folder inside. Returns 0 on success, else the slot of the message that refuses the
+// name: empty (107), not a plain folder name (105), a folder of that name already
+// there, also in other capitals (106), the file system refusing it (105). Nothing is
+// created when the name is refused.
+int Create_Project_Folder(const QString& projectsDir, const QString& name);
+
+// Names of the folders in `projectsDir`, as the file system lists them (unsorted);
+// empty when the folder is missing or unreadable.
+QStringList List_Project_Folders(const QString& projectsDir);
+
+// Position of `name` in `names`, compared in capitals; -1 when absent or empty.
+int Search_Name(const QStringList& names, const QString& name);
+
+// The configuration's name within `projectDir` below `projectsDir`; empty when no
+// configuration is open.
+QString Project_Name_In(const QString& projectsDir, const QString& projectDir);
+
+// The parameter file of the configuration in `projectDir`; empty when none is open.
+QString Project_ParGen_File(const QString& projectDir);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct AppState;
+
+// The application settings file, Fabricor.xml in the program folder. It keeps the open
+// configuration's name, the last IP address, the language and the four option flags.
+
+// Path of the settings file in `appDir`.
+QString Settings_File_Path(const QString& appDir);
+
+// Sets the seven kept fields of `state` from the settings file in `appDir`. A missing
+// file, a missing element or a file that is not well-formed gives each value its
+// default; values read before a fault in the file are kept. Shows nothing.
+void Read_Settings_File(AppState& state, const QString& appDir);
+
+// Sets the seven kept fields to their defaults.
+void Set_Default_Settings(AppState& state);
+
+// The canonical bytes of the settings file for `state`: the elements in their fixed
+// order, no declaration, UTF-8.
+QByteArray Settings_File_Bytes(const AppState& state);
+
+// Replaces the settings file in `appDir` atomically. Returns an empty text on success,
+// else a message that names the file.
+QString Write_Settings_File(const AppState& state, const QString& appDir);

@@ -1,0 +1,20 @@
+#include "shell/UAbout.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "shell/UComon.h"
+#include "shell/WindowStyle.h"
+
+TFAbout* FAbout = nullptr;
+
+TFAbout::TFAbout(AppState& state, QWidget* parent) : QDialog(parent) {
+    Apply_Window_Style(this);
+    setWindowTitle(QStringLiteral("About..."));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(state.SwCodeText + QLatin1Char('\n') + state.SwDescText, this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "image/USaveBincc.h"
+
+struct AppState;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+// The main window: the three steps, the configuration lines and the image buttons.
+// Its construction prepares the program folders, reads the settings file and builds
+// the language table, before any other window exists.
+class TFFabricoreFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // `appDir` is the program folder (the executable's folder when run normally).
+    TFFabricoreFirmWare(AppState& state, const QString& appDir, QWidget* parent = nullptr);
+
+    void Set_Files();
+    void Set_Lang();
+    // Writes the settings file; a failure is shown in an error box naming the file.
+    // Returns whether the file was written.
+    bool Save_Setting();
+    void Open_Project();
+    void Create_New_Project();
+    void Change_Language();
+    void Update_Device();
+    int Get_DevideType() const;
+
+    void Btn_Click(QObject* sender);
+    void L_BrivexClick();
+
+    // Compiles the bank files for Update_Device; tests may put their own in place.
+    std::function<BankFilesResult(const QString& parGenFile, const QString& projectDir)>
+        Build_Bank_Files = Build_And_Save_Bank_Files;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* LL_Update = nullptr;
+    QToolButton* Btn_Info = nullptr;
+    QToolButton* Btn_Opz = nullptr;
+    QToolButton* Btn_Close = nullptr;
+    QFrame* Shape2 = nullptr;
+    QLabel* L_Begin = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    std::array<QLabel*, 8> L_Step{};  // L_Step_1 to L_Step_8
+    QPushButton* Btn_New = nullptr;
+    QPushButton* Btn_Open = nullptr;
+    QPushButton* Btn_Prm_Gen = nullptr;
+    QPushButton* Btn_CreateBin = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* L_Brivex = nullptr;
+    QTimer* Timer_Update = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QString& appDir);
+    void Lay_Out_Controls();
+    void Show_Configuration_Lines();
+    void Switch_Update_Timer();
+    void Timer_UpdateTimer();
+
+    AppState& state_;
+};
+
+extern TFFabricoreFirmWare* FFabricoreFirmWare;

@@ -1,0 +1,104 @@
+#include "shell/UNew_Project.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "shell/MessageBoxes.h"
+#include "shell/ProjectFolders.h"
+#include "shell/UComon.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/WindowStyle.h"
+
+TFNew_Project* FNew_Project = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 331;
+constexpr int kClientHeight = 162;
+constexpr int kTitleHeight = 69;
+constexpr int kButtonBandHeight = 40;
+
+constexpr int kSlotCaption = 100;
+constexpr int kSlotDescription = 101;
+constexpr int kSlotNameLabel = 102;
+constexpr int kSlotOk = 103;
+constexpr int kSlotCancel = 104;
+constexpr int kSlotHintName = 108;
+constexpr int kSlotHintOk = 109;
+constexpr int kSlotHintCancel = 110;
+
+}  // namespace
+
+TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state) {
+    Apply_Window_Style(this);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    P_Title = new QFrame(this);
+    P_Title->setGeometry(0, 0, kClientWidth, kTitleHeight);
+    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    Set_Label_Text(L_SW_Code, state_.SwCodeText);
+    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+    Label1 = Make_Label(this, 16, 70, LabelLook::Plain);
+
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setGeometry(16, 94, 297, 21);
+
+    P_Button = new QFrame(this);
+    P_Button->setGeometry(0, kClientHeight - kButtonBandHeight, kClientWidth, kButtonBandHeight);
+    Btn_OK = Make_Caption_Button(P_Button, 85, 6, 110, 28);
+    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Btn_Cancel = Make_Caption_Button(P_Button, 203, 6, 110, 28);
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    // Enter in the name field acts as OK; no button is the default, so Enter does not
+    // reach OK a second time.
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang() {
+    setWindowTitle(state_.text(kSlotCaption));
+    Set_Label_Text(L_SW_Desc, state_.text(kSlotDescription));
+    Set_Label_Text(Label1, state_.text(kSlotNameLabel));
+    Btn_OK->setText(state_.text(kSlotOk));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    E_New_Proj->setToolTip(state_.text(kSlotHintName));
+    Btn_OK->setToolTip(state_.text(kSlotHintOk));
+    Btn_Cancel->setToolTip(state_.text(kSlotHintCancel));
+}
+
+void TFNew_Project::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFNew_Project::FormShow() {
+    E_New_Proj->clear();
+    if (E_New_Proj->isEnabled()) E_New_Proj->setFocus();
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const QString name = E_New_Proj->text();
+    const int refusal = Create_Project_Folder(state_.ProjectsDir, name);
+    if (refusal != 0) {
+        Messages().Error(this, state_.text(refusal));
+        return;
+    }
+    state_.ProjectName = name;
+    state_.ProjectDir = Join_Path(state_.ProjectsDir, name);
+    if (FFabricoreFirmWare) {
+        FFabricoreFirmWare->Set_Files();
+    } else {
+        state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
+    }
+    accept();
+}

@@ -1,0 +1,120 @@
+#include "shell/UOpenConf.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "shell/ProjectFolders.h"
+#include "shell/UComon.h"
+#include "shell/WindowStyle.h"
+
+TFOpenConf* FOpenConf = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 377;
+constexpr int kClientHeight = 351;
+constexpr int kMinimumWidth = 280;
+constexpr int kMinimumHeight = 220;
+constexpr int kTitleHeight = 69;
+constexpr int kButtonBandHeight = 40;
+constexpr int kListLeft = 16;
+constexpr int kListTop = 94;
+constexpr int kListRightMargin = 26;   // from the client area's right edge
+constexpr int kListBottomGap = 6;      // above the button band
+constexpr int kOkFromRight = 254;      // Btn_OK's left, measured from the right edge
+constexpr int kCancelFromRight = 136;  // Btn_Cancel's left, measured from the right edge
+
+constexpr int kSlotCaption = 200;
+constexpr int kSlotDescription = 201;
+constexpr int kSlotListLabel = 202;
+constexpr int kSlotOk = 203;
+constexpr int kSlotCancel = 204;
+constexpr int kSlotHintList = 205;
+constexpr int kSlotHintOk = 206;
+constexpr int kSlotHintCancel = 207;
+
+}  // namespace
+
+TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    Apply_Window_Style(this);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    P_Title = new QFrame(this);
+    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    Set_Label_Text(L_SW_Code, state_.SwCodeText);
+    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+    Label1 = Make_Label(this, 16, 70, LabelLook::Plain);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    P_Button = new QFrame(this);
+    Btn_OK = Make_Caption_Button(P_Button, 0, 6, 110, 28);
+    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Btn_Cancel = Make_Caption_Button(P_Button, 0, 6, 110, 28);
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(kClientWidth, kClientHeight);
+    Set_Lang();
+}
+
+void TFOpenConf::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    P_Title->setGeometry(0, 0, w, kTitleHeight);
+    ListBox1->setGeometry(kListLeft, kListTop, w - kListLeft - kListRightMargin,
+                          h - kButtonBandHeight - kListBottomGap - kListTop);
+    P_Button->setGeometry(0, h - kButtonBandHeight, w, kButtonBandHeight);
+    Btn_OK->move(w - kOkFromRight, 6);
+    Btn_Cancel->move(w - kCancelFromRight, 6);
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(state_.text(kSlotCaption));
+    Set_Label_Text(L_SW_Desc, state_.text(kSlotDescription));
+    Set_Label_Text(Label1, state_.text(kSlotListLabel));
+    Btn_OK->setText(state_.text(kSlotOk));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    ListBox1->setToolTip(state_.text(kSlotHintList));
+    Btn_OK->setToolTip(state_.text(kSlotHintOk));
+    Btn_Cancel->setToolTip(state_.text(kSlotHintCancel));
+}
+
+void TFOpenConf::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFOpenConf::Load_Existing_Configuration() { SL = List_Project_Folders(state_.ProjectsDir); }
+
+int TFOpenConf::Search_Open_Conf(const QString& snc) const { return Search_Name(SL, snc); }
+
+void TFOpenConf::FormShow() {
+    SL.clear();
+    Load_Existing_Configuration();
+    {
+        const QSignalBlocker quiet(ListBox1);  // clearing the list is not a choice
+        ListBox1->clear();
+        ListBox1->addItems(SL);
+    }
+    const int i = Search_Open_Conf(Project_Name_In(state_.ProjectsDir, state_.ProjectDir));
+    if (i >= 0) {
+        ListBox1->setCurrentRow(i);
+    } else if (ListBox1->count() > 0) {
+        ListBox1->setCurrentRow(0);
+    }
+    ListBox1Click();
+}
+
+void TFOpenConf::ListBox1Click() {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (item) Name_Conf = item->text();
+}

@@ -1,0 +1,64 @@
+#include "shell/WindowStyle.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+QFont Window_Font() {
+    QFont font(QStringLiteral("Verdana"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+const char* const kButtonStyle =
+    "QPushButton { background-color: rgb(248, 247, 237); border: 1px solid rgb(192, 192, 192);"
+    " border-radius: 3px; padding: 2px 6px; text-align: left; }"
+    "QPushButton:hover { background-color: rgb(232, 238, 247); border-color: rgb(120, 150, 200); }"
+    "QPushButton:pressed { background-color: rgb(214, 224, 240); }"
+    "QPushButton:focus { border-color: rgb(120, 150, 200); }"
+    "QToolButton { background-color: transparent; border: 1px solid transparent;"
+    " border-radius: 4px; }"
+    "QToolButton:hover { background-color: rgb(232, 238, 247); border-color: rgb(120, 150, 200); }"
+    "QToolButton:pressed { background-color: rgb(214, 224, 240); }";
+
+}  // namespace
+
+void Apply_Window_Style(QWidget* window) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, kWindowColour);
+    palette.setColor(QPalette::Button, kWindowColour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(Window_Font());
+    window->setStyleSheet(QString::fromLatin1(kButtonStyle));
+}
+
+QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look) {
+    auto* label = new QLabel(parent);
+    QFont font = parent->font();
+    if (look == LabelLook::Code) font.setPixelSize(kCodeFontPixels);
+    font.setBold(look == LabelLook::Bold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLabelGrey);
+    label->setPalette(palette);
+    label->move(x, y);
+    return label;
+}
+
+void Set_Label_Text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+QPushButton* Make_Caption_Button(QWidget* parent, int x, int y, int width, int height) {
+    auto* button = new QPushButton(parent);
+    button->setGeometry(x, y, width, height);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoDefault(false);
+    return button;
+}

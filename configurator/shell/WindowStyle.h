@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// The look shared by the configurator's windows: background colour, font, grey labels
+// and picture buttons.
+
+inline const QColor kWindowColour(248, 247, 237);
+inline const QColor kLabelGrey(128, 128, 128);
+inline const QColor kFrameSilver(192, 192, 192);
+constexpr int kFontPixels = 11;       // 8 pt at 96 dpi
+constexpr int kCodeFontPixels = 32;   // 24 pt at 96 dpi
+
+// Background colour, font and button style for a top-level window.
+void Apply_Window_Style(QWidget* window);
+
+enum class LabelLook { Plain, Bold, Code };
+
+// A grey label at (x, y) that sizes itself to its text.
+QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look);
+
+// Sets a label's text and resizes it to fit.
+void Set_Label_Text(QLabel* label, const QString& text);
+
+// A button with a picture and a left-aligned caption.
+QPushButton* Make_Caption_Button(QWidget* parent, int x, int y, int width, int height);
