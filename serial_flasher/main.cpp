@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include "SerialFlasherApp.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    return Run_Serial_Flasher(QApplication::arguments().mid(1));
 }

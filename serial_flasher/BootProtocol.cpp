@@ -1,0 +1,111 @@
+#include "BootProtocol.h"
+
+#include <array>
+
+namespace {
+
+struct SectionEntry {
+    int memoryType;
+    int section;
+    MemorySection range;
+};
+
+constexpr std::array<SectionEntry, 5> kMemoryMap{{
+    {kProgramMemory, 0, {0x4000, 0x23FFF}},    // firmware
+    {kProgramMemory, 1, {0x24000, 0x27FFF}},   // project (device configuration image)
+    {kProgramMemory, 2, {0x28000, 0x3BFFF}},
+    {kExternalMemory, 0, {0x0, 0xFFFF}},
+    {kExternalMemory, 1, {0x10000, 0x1FFFF}},
+}};
+
+void Append_Hex(QByteArray& out, uint32_t value, int digits) {
+    // The field keeps the low digits of the value.
+    const uint64_t mask = (uint64_t{1} << (4 * digits)) - 1;
+    out.append(QByteArray::number(value & mask, 16).toUpper().rightJustified(digits, '0'));
+}
+
+QByteArray Frame_Header(int memoryType, uint32_t address, int command, int count) {
+    QByteArray header;
+    header.reserve(kFrameBufferSize);
+    Append_Hex(header, static_cast<uint32_t>(memoryType), 2);
+    Append_Hex(header, address, 6);
+    Append_Hex(header, static_cast<uint32_t>(command), 2);
+    Append_Hex(header, static_cast<uint32_t>(count), 4);
+    return header;
+}
+
+// Value of an uppercase hexadecimal digit, -1 for any other character.
+int Upper_Hex_Value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Value of a hexadecimal digit of either case, -1 for any other character.
+int Any_Hex_Value(char c) {
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return Upper_Hex_Value(c);
+}
+
+}  // namespace
+
+std::optional<MemorySection> Find_Section(int memoryType, int section) {
+    for (const SectionEntry& entry : kMemoryMap) {
+        if (entry.memoryType == memoryType && entry.section == section) return entry.range;
+    }
+    return std::nullopt;
+}
+
+QByteArray Build_Command_Frame(int memoryType, uint32_t address, int command, int count) {
+    QByteArray frame = Frame_Header(memoryType, address, command, count);
+    frame.append(kFrameEnd);
+    return frame;
+}
+
+QByteArray Build_Data_Frame(int memoryType, uint32_t address, QByteArrayView data) {
+    QByteArray frame =
+        Frame_Header(memoryType, address, kCommandWrite, static_cast<int>(data.size()));
+    frame.append(QByteArray(data.data(), data.size()).toHex().toUpper());
+    Append_Hex(frame, Xor_Checksum(data), 2);
+    frame.append(kFrameEnd);
+    return frame;
+}
+
+uint8_t Xor_Checksum(QByteArrayView data) {
+    uint8_t sum = 0;
+    for (char byte : data) sum ^= static_cast<uint8_t>(byte);
+    return sum;
+}
+
+bool Is_Acknowledgement(QByteArrayView reply) {
+    constexpr QByteArrayView kOk("O.K.");
+    constexpr int kOkOffset = 3;
+    reply = reply.first(std::min<qsizetype>(reply.size(), kAckMaxBytes));
+    return reply.size() >= kOkOffset + kOk.size() && reply.sliced(kOkOffset, kOk.size()) == kOk;
+}
+
+DataReply Decode_Data_Reply(QByteArrayView reply) {
+    DataReply result;
+    reply = reply.first(std::min<qsizetype>(reply.size(), kDataReplyMaxChars));
+    if (reply.size() < 2) return result;
+
+    uint8_t sum = 0;
+    int high = -1;  // first digit of a pair, waiting for its partner
+    for (char c : reply.first(reply.size() - 2)) {
+        const int value = Upper_Hex_Value(c);
+        if (value < 0) continue;
+        if (high < 0) {
+            high = value;
+            continue;
+        }
+        const auto byte = static_cast<uint8_t>(high * 16 + value);
+        high = -1;
+        sum ^= byte;
+        if (result.data.size() < kBlockSize) result.data.append(static_cast<char>(byte));
+    }
+
+    const int checkHigh = Any_Hex_Value(reply[reply.size() - 2]);
+    const int checkLow = Any_Hex_Value(reply[reply.size() - 1]);
+    result.good = checkHigh >= 0 && checkLow >= 0 && checkHigh * 16 + checkLow == sum;
+    return result;
+}

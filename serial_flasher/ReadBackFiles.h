@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Names of the temporary read-back files and their comparison with the source files.
+
+// Year, month, day, hour, minute, second and millisecond in decimal without leading zeros,
+// one after the other: 5 January 2019 03:04:05.006 gives "2019153456".
+QString Date_Stamp(const QDateTime& when);
+
+// Folder of the firmware file (with its separator) + "USB" + stamp + ".b79".
+QString Firmware_ReadBack_Name(const QString& firmwareFile, const QDateTime& when);
+
+// The whole project file name + "ParGen_" + stamp + ".b79".
+QString Project_ReadBack_Name(const QString& projectFile, const QDateTime& when);
+
+// True when every byte of `source` is matched by the read-back at the same place (bytes of
+// the read-back beyond the source's size are ignored). A file that cannot be opened, or a
+// read-back shorter than the source, makes them different. The read-back file is deleted
+// whatever the result.
+bool Compare_Files(const QString& source, const QString& readBack);

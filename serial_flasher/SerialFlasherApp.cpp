@@ -1,0 +1,29 @@
+#include "SerialFlasherApp.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "Unit1.h"
+#include "shell/MessageBoxes.h"
+
+int Run_Serial_Flasher(const QStringList& arguments) {
+    const UpdateOptions options = Parse_Command_Line(arguments);
+    if (Mode_Of(options) == UpdateMode::NoUpdate) {
+        if (options.CloseWhenDone) {
+            std::fprintf(stderr, "%s\n", kNoUpdateText);
+        } else {
+            Messages().Error(nullptr, kNoUpdateText);
+        }
+        return kExitNoUpdate;
+    }
+
+    // The window decides the exit code when it closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TFUpdate window(options);
+    window.show();
+    if (options.CloseWhenDone && Mode_Of(options) == UpdateMode::Service) {
+        QTimer::singleShot(0, &window, &QWidget::close);
+    }
+    return QApplication::exec();
+}

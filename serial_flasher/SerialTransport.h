@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// What the boot-loader link needs of a serial port. The line settings are fixed: 115200 baud,
+// 8 data bits, no parity, 1 stop bit, no flow control. An object is created, used and
+// destroyed on one thread (the link's worker).
+class SerialTransport {
+public:
+    virtual ~SerialTransport() = default;
+
+    // Opens the device with the fixed line settings; false when it cannot be opened or set up.
+    virtual bool Open(const QString& device) = 0;
+    // Raises DTR; a device without modem-control lines counts as success.
+    virtual bool Raise_Dtr() = 0;
+    // Discards received bytes and bytes not yet sent.
+    virtual void Purge() = 0;
+    // Number of received bytes waiting to be read.
+    virtual qint64 Bytes_Waiting() = 0;
+    // Takes every received byte that is waiting.
+    virtual QByteArray Read_All() = 0;
+    // Writes the bytes, waiting at most `timeoutMs` for them to leave.
+    virtual void Write(const QByteArray& data, int timeoutMs) = 0;
+    // Waits until more bytes are waiting than when called, at most `timeoutMs`;
+    // true when more arrived, false after the whole time passed without any.
+    virtual bool Wait_For_More(int timeoutMs) = 0;
+};
+
+using TransportFactory = std::function<std::unique_ptr<SerialTransport>()>;
+
+// The transport on the machine's serial ports.
+std::unique_ptr<SerialTransport> Make_Serial_Port_Transport();

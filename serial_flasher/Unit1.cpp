@@ -1,0 +1,181 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+TFUpdate* FUpdate = nullptr;
+
+namespace {
+
+constexpr int kFontPixels = 11;
+constexpr int kStartDelayMs = 300;     // T_Avvio_Auto
+constexpr int kProgressTickMs = 100;   // T_Auto
+constexpr QSize kAutoClientSize(402, 162);
+constexpr QSize kServiceClientSize(442, 237);
+
+QFont Window_Font(const QString& family, bool bold = false) {
+    QFont font;
+    font.setFamilies({family, "Tahoma", "Verdana", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* Make_Label(QWidget* parent, const QString& text, QPoint at) {
+    auto* label = new QLabel(text, parent);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+TFUpdate::TFUpdate(const UpdateOptions& options, TransportFactory makeTransport, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      options_(options),
+      mode_(Mode_Of(options)),
+      sequence_(options, *this, std::move(makeTransport)) {
+    FUpdate = this;
+    FormCreate();
+}
+
+TFUpdate::~TFUpdate() {
+    if (FUpdate == this) FUpdate = nullptr;
+}
+
+void TFUpdate::FormCreate() {
+    setWindowTitle("DA52837 Serial Update");
+    setFont(Window_Font("Tahoma"));
+    Build_Auto_Panel();
+    Build_Service_Panel();
+
+    T_Avvio_Auto = new QTimer(this);
+    T_Avvio_Auto->setInterval(kStartDelayMs);
+    connect(T_Avvio_Auto, &QTimer::timeout, this, &TFUpdate::T_Avvio_AutoTimer);
+    T_Auto = new QTimer(this);
+    T_Auto->setInterval(kProgressTickMs);
+    connect(T_Auto, &QTimer::timeout, this, &TFUpdate::T_AutoTimer);
+
+    const bool automatic = mode_ == UpdateMode::Auto;
+    Panel_Auto->setVisible(automatic);
+    Panel_Button->setVisible(!automatic);
+    setFixedSize(automatic ? kAutoClientSize : kServiceClientSize);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    if (automatic) {
+        GPB->setValue(0);
+        T_Avvio_Auto->start();
+    }
+}
+
+void TFUpdate::Build_Auto_Panel() {
+    Panel_Auto = new QWidget(this);
+    Panel_Auto->setGeometry(0, 0, 401, 161);
+
+    const QFont statusFont = Window_Font("Verdana", true);
+    struct RowPlace {
+        StatusRow row;
+        QPoint caption;
+        QPoint status;
+        QLabel** label;
+    };
+    const RowPlace rows[] = {
+        {StatusRow::Init, {16, 16}, {56, 16}, &LInit},
+        {StatusRow::Firmware, {16, 48}, {96, 48}, &LFirm},
+        {StatusRow::Project, {16, 80}, {88, 80}, &LProj},
+    };
+    for (const RowPlace& place : rows) {
+        Make_Label(Panel_Auto, Row_Caption(place.row), place.caption);
+        *place.label = Make_Label(Panel_Auto, "Waiting...", place.status);
+        (*place.label)->setFont(statusFont);
+        (*place.label)->adjustSize();
+    }
+
+    GPB = new QProgressBar(Panel_Auto);
+    GPB->setGeometry(16, 120, 369, 16);
+    GPB->setRange(0, 100);
+    GPB->setTextVisible(false);
+
+    Make_Label(Panel_Auto, "Ver. 1.101", {336, 8});
+}
+
+void TFUpdate::Build_Service_Panel() {
+    Panel_Button = new QWidget(this);
+    Panel_Button->setGeometry(0, 10, 441, 225);
+    Panel_Button->setAutoFillBackground(true);
+    QPalette yellow = Panel_Button->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    Panel_Button->setPalette(yellow);
+}
+
+void TFUpdate::Show_Status(const StatusCodes& codes) {
+    const std::pair<StatusRow, QLabel*> rows[] = {
+        {StatusRow::Init, LInit}, {StatusRow::Firmware, LFirm}, {StatusRow::Project, LProj}};
+    for (const auto& [row, label] : rows) {
+        const StatusLook look = Status_Look(row, codes.of(row));
+        label->setText(look.text);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         QColor(look.colour.red, look.colour.green, look.colour.blue));
+        label->setPalette(palette);
+        label->adjustSize();
+    }
+    if (options_.CloseWhenDone) Print_Changes(codes);
+    Panel_Auto->repaint();
+}
+
+void TFUpdate::Print_Changes(const StatusCodes& codes) {
+    for (StatusRow row : {StatusRow::Init, StatusRow::Firmware, StatusRow::Project}) {
+        if (printedAny_ && printed_.of(row) == codes.of(row)) continue;
+        const QString line = Row_Caption(row) + " " + Status_Look(row, codes.of(row)).text;
+        std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    printed_ = codes;
+    printedAny_ = true;
+}
+
+void TFUpdate::Set_Progress(int percent) { GPB->setValue(std::clamp(percent, 0, 100)); }
+
+void TFUpdate::Start_Progress_Timer() { T_Auto->start(); }
+
+bool TFUpdate::Progress_Timer_Active() const { return T_Auto->isActive(); }
+
+void TFUpdate::Process_Events() { QCoreApplication::processEvents(); }
+
+void TFUpdate::T_Avvio_AutoTimer() {
+    T_Avvio_Auto->stop();
+    sequence_.Auto_Sequence();
+    if (options_.CloseWhenDone && isVisible()) close();
+}
+
+void TFUpdate::T_AutoTimer() {
+    const Tarm_SER* link = sequence_.Link();
+    if (link == nullptr) {
+        T_Auto->stop();
+        return;
+    }
+    Set_Progress(Progress_Percent(link->indice_memoria.load(), link->indice_memoria_start.load(),
+                                  link->indice_memoria_end.load()));
+    if (link->stato.load() == kStateIdle) T_Auto->stop();
+}
+
+int TFUpdate::Exit_Code() const {
+    return mode_ == UpdateMode::Auto ? sequence_.Exit_Code() : kExitOk;
+}
+
+void TFUpdate::closeEvent(QCloseEvent* event) {
+    // Closing during a transfer stops the link at once; the sequence then returns.
+    T_Avvio_Auto->stop();
+    if (sequence_.Running()) sequence_.Stop();
+    event->accept();
+    QApplication::exit(Exit_Code());
+}

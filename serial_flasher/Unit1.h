@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include "CommandLine.h"
+#include "UpdateSequence.h"
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The updater window: the automatic panel with three status rows and a progress bar, or the
+// empty service panel when started without arguments.
+class TFUpdate : public QWidget, public SequenceHost {
+    Q_OBJECT
+
+public:
+    explicit TFUpdate(const UpdateOptions& options,
+                      TransportFactory makeTransport = Make_Serial_Port_Transport,
+                      QWidget* parent = nullptr);
+    ~TFUpdate() override;
+
+    // Exit code of the program as things stand.
+    int Exit_Code() const;
+    UpdateSequence& Sequence() { return sequence_; }
+
+    // SequenceHost
+    void Show_Status(const StatusCodes& codes) override;
+    void Set_Progress(int percent) override;
+    void Start_Progress_Timer() override;
+    bool Progress_Timer_Active() const override;
+    void Process_Events() override;
+
+    QWidget* Panel_Auto = nullptr;
+    QWidget* Panel_Button = nullptr;
+    QLabel* LInit = nullptr;
+    QLabel* LFirm = nullptr;
+    QLabel* LProj = nullptr;
+    QProgressBar* GPB = nullptr;
+    QTimer* T_Avvio_Auto = nullptr;
+    QTimer* T_Auto = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Build_Auto_Panel();
+    void Build_Service_Panel();
+    void T_Avvio_AutoTimer();
+    void T_AutoTimer();
+    void Print_Changes(const StatusCodes& codes);
+
+    UpdateOptions options_;
+    UpdateMode mode_;
+    UpdateSequence sequence_;
+    StatusCodes printed_;
+    bool printedAny_ = false;
+};
+
+// The program's one window.
+extern TFUpdate* FUpdate;

@@ -1,0 +1,151 @@
+#include "UpdateSequence.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include "ReadBackFiles.h"
+
+int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
+    if (index == start || end == start) return 0;
+    const double done = (static_cast<double>(index) - start) * 100.0 /
+                        (static_cast<double>(end) - start);
+    return static_cast<int>(done);
+}
+
+UpdateSequence::UpdateSequence(const UpdateOptions& options, SequenceHost& host,
+                               TransportFactory makeTransport)
+    : options_(options), host_(host), makeTransport_(std::move(makeTransport)) {}
+
+int UpdateSequence::Exit_Code() const {
+    const bool allOk = codes_.init == kInitOk &&
+                       (!options_.PFirm || codes_.firmware == kStepOk) &&
+                       (!options_.PProj || codes_.project == kStepOk);
+    return allOk ? kExitOk : kExitFailed;
+}
+
+void UpdateSequence::Stop() {
+    stopped_ = true;
+    if (link_) link_->blocca_operazioni();
+}
+
+void UpdateSequence::Show() { host_.Show_Status(codes_); }
+
+void UpdateSequence::Set_Code(Phase phase, int code) {
+    (phase == Phase::Firmware ? codes_.firmware : codes_.project) = code;
+    Show();
+}
+
+void UpdateSequence::Pause(int ms) {
+    // The window stays alive during pauses so that a close takes effect at once.
+    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    while (!stopped_ && !deadline.hasExpired()) {
+        host_.Process_Events();
+        QThread::msleep(static_cast<unsigned long>(
+            std::min<qint64>(kWaitSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
+    }
+}
+
+void UpdateSequence::Wait_For_Transfer() {
+    while (!stopped_ && host_.Progress_Timer_Active()) {
+        host_.Process_Events();
+        QThread::msleep(kWaitSliceMs);
+    }
+}
+
+void UpdateSequence::Auto_Sequence() {
+    if (running_) return;
+    running_ = true;
+    Run_Steps();
+    running_ = false;
+}
+
+void UpdateSequence::Run_Steps() {
+    codes_ = {kInitWaiting, options_.PFirm ? kStepWaiting : kStepNotUsed,
+              options_.PProj ? kStepWaiting : kStepNotUsed};
+    Show();
+
+    link_ = std::make_unique<Tarm_SER>(makeTransport_);
+    link_->Com_Port = options_.Com_Port;
+    link_->start();
+    Pause(kLinkOpenPauseMs);
+    if (stopped_) return;
+    if (link_->res_connessione() != 1) {
+        codes_.init = kInitNotFound;
+        Show();
+        return;
+    }
+    codes_.init = kInitOk;
+    Show();
+    Pause(kStepPauseMs);
+
+    if (options_.PFirm && !Update_Phase(Phase::Firmware)) return;
+
+    Pause(kStepPauseMs);
+    if (stopped_) return;
+    if (codes_.firmware != kStepNotUsed && codes_.firmware != kStepOk) {
+        Pause(kStepPauseMs);
+        link_->reset_scheda();
+        return;
+    }
+
+    if (options_.PProj) {
+        host_.Set_Progress(0);
+        host_.Start_Progress_Timer();
+        if (!Update_Phase(Phase::Project)) return;
+    }
+
+    if (codes_.project == kStepOk || codes_.project == kStepFileNotFound) {
+        Pause(kStepPauseMs);
+        if (!stopped_) link_->reset_scheda();
+    }
+}
+
+bool UpdateSequence::Update_Phase(Phase phase) {
+    const bool firmware = phase == Phase::Firmware;
+    const QString& file = firmware ? options_.Firm_File : options_.Proj_File;
+    const bool readBack = firmware ? options_.PRFirm : options_.PRProj;
+    const uint8_t section = firmware ? kFirmwareSection : kProjectSection;
+
+    if (!QFile::exists(file)) {
+        Set_Code(phase, kStepFileNotFound);
+        return true;
+    }
+
+    link_->filename = file;
+    int size = 0;
+    const bool writeStarted = link_->write_mem_prg(section, size) == kAccepted;
+    Set_Code(phase, writeStarted ? kStepWriting : kStepError);
+    if (writeStarted) host_.Start_Progress_Timer();
+    Wait_For_Transfer();
+    Pause(kStepPauseMs);
+    if (stopped_) return false;
+
+    // A transfer given up after repeated block failures is an error, whatever follows.
+    if (writeStarted && link_->Transfer_Aborted()) {
+        Set_Code(phase, kStepError);
+        return true;
+    }
+    if (!readBack) {
+        if (writeStarted) Set_Code(phase, kStepOk);
+        return true;
+    }
+
+    host_.Set_Progress(0);
+    const QString readBackFile = firmware ? Firmware_ReadBack_Name(file, host_.Now())
+                                          : Project_ReadBack_Name(file, host_.Now());
+    link_->filename = readBackFile;
+    const bool readStarted = link_->read_mem_prg(section, size) == kAccepted;
+    Set_Code(phase, readStarted ? kStepReading : kStepError);
+    if (readStarted) host_.Start_Progress_Timer();
+    Wait_For_Transfer();
+    if (stopped_ || (readStarted && link_->Transfer_Aborted())) {
+        link_->blocca_operazioni();  // releases the read-back file before it is removed
+        QFile::remove(readBackFile);
+        if (stopped_) return false;
+        Set_Code(phase, kStepError);
+        return true;
+    }
+    Set_Code(phase, Compare_Files(file, readBackFile) ? kStepOk : kStepErrorAfterRead);
+    return true;
+}

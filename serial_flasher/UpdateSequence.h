@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <memory>
+
+#include "CommandLine.h"
+#include "StatusRows.h"
+#include "arm_usb.h"
+
+// Timings of the automatic sequence.
+constexpr int kLinkOpenPauseMs = 1200;  // time the link gets to open the port
+constexpr int kStepPauseMs = 500;
+constexpr int kWaitSliceMs = 10;        // sleep between message processing while waiting
+constexpr uint8_t kFirmwareSection = 0;
+constexpr uint8_t kProjectSection = 1;
+
+// What the sequence needs of the window it runs in.
+class SequenceHost {
+public:
+    virtual ~SequenceHost() = default;
+    // Shows the three rows and lets the window repaint before returning.
+    virtual void Show_Status(const StatusCodes& codes) = 0;
+    virtual void Set_Progress(int percent) = 0;
+    // Starts the progress timer; it switches itself off when the link is idle again.
+    virtual void Start_Progress_Timer() = 0;
+    virtual bool Progress_Timer_Active() const = 0;
+    // Lets the window handle its pending messages.
+    virtual void Process_Events() = 0;
+    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+};
+
+// Percentage of a transfer done, 0 when the transfer has no extent yet.
+int Progress_Percent(uint32_t index, uint32_t start, uint32_t end);
+
+// The automatic update: opens the link, writes (and reads back and compares) the firmware,
+// then the project, and reports each step's status through the host.
+class UpdateSequence {
+public:
+    UpdateSequence(const UpdateOptions& options, SequenceHost& host,
+                   TransportFactory makeTransport = Make_Serial_Port_Transport);
+
+    void Auto_Sequence();
+    // Stops at once: the running transfer is ended and the sequence returns from its wait.
+    void Stop();
+
+    bool Running() const { return running_; }
+    const StatusCodes& Codes() const { return codes_; }
+    // The link, once the sequence has created it (it lives as long as the sequence).
+    Tarm_SER* Link() const { return link_.get(); }
+    // 0 when every requested step ended "OK", else 1.
+    int Exit_Code() const;
+
+private:
+    enum class Phase { Firmware, Project };
+
+    void Run_Steps();
+    // Writes a file and reads it back when asked; returns false when the sequence was stopped.
+    bool Update_Phase(Phase phase);
+    void Set_Code(Phase phase, int code);
+    void Show();
+    void Pause(int ms);
+    void Wait_For_Transfer();
+
+    UpdateOptions options_;
+    SequenceHost& host_;
+    TransportFactory makeTransport_;
+    std::unique_ptr<Tarm_SER> link_;
+    StatusCodes codes_;
+    bool running_ = false;
+    bool stopped_ = false;
+};
