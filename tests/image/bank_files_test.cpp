@@ -1,0 +1,107 @@
+// Compiling a configuration and writing its two bank files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "ImageTestFiles.h"
+#include "image/USaveBincc.h"
+#include "settings/ParGenFile.h"
+#include "support/TempAppDir.h"
+
+namespace {
+
+class BankFiles : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(QDir(project.path()).mkdir(QStringLiteral("bin"))); }
+
+    BankFilesResult Run() { return Build_And_Save_Bank_Files(parGen(), project.path()); }
+    QString parGen() const { return project.file(QStringLiteral("ParGen.xml")); }
+    QString bank() const { return project.file(QStringLiteral("bin/bank.bin")); }
+    QString bankK() const { return project.file(QStringLiteral("bin/bankK.bin")); }
+    QStringList binEntries() const {
+        return QDir(project.file(QStringLiteral("bin")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // Earlier bank files, to see whether a failed compilation touched them.
+    void Write_Earlier_Files() {
+        Write_All(bank(), "earlier bank");
+        Write_All(bankK(), "earlier bankK");
+    }
+    void Expect_Earlier_Files() {
+        EXPECT_EQ(Read_All(bank()), "earlier bank");
+        EXPECT_EQ(Read_All(bankK()), "earlier bankK");
+        EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
+    }
+
+    TempAppDir project;
+};
+
+TEST_F(BankFiles, WithoutParameterFileWritesHeaderAndDefaultImage) {
+    const BankFilesResult result = Run();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00");
+    EXPECT_EQ(Read_All(bankK()), Default_Device_Image_Bytes());
+}
+
+TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
+    Write_Earlier_Files();
+    Write_Par_Gen(parGen(), {{"Port_0_DevID", "5"}, {"Opt_Off_Reg", "61535"}});
+    const BankFilesResult result = Run();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00 07 00 05 01 07 00 0a 5f f0 00 00 00 00");
+    const QByteArray image = Read_All(bankK());
+    ASSERT_EQ(image.size(), 2048);
+    EXPECT_EQ(image.mid(0x6E4, 1).toHex(), "05");
+    EXPECT_EQ(image.mid(0x6EC, 2).toHex(' '), "5f f0");
+    EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
+}
+
+TEST_F(BankFiles, CreatesAMissingBinFolder) {
+    ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
+    const BankFilesResult result = Run();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(Read_All(bank()).size(), 4);
+    EXPECT_EQ(Read_All(bankK()).size(), 2048);
+}
+
+TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
+    Write_Earlier_Files();
+    Write_All(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
+    const BankFilesResult result = Run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, ParGenFile::Load(parGen()).errorText());
+    EXPECT_TRUE(result.message.contains(QStringLiteral("line 3"))) << result.message.toStdString();
+    Expect_Earlier_Files();
+}
+
+TEST_F(BankFiles, BinThatIsAFileFailsNamingBankBin) {
+    ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
+    Write_All(project.file(QStringLiteral("bin")), "not a folder");
+    const BankFilesResult result = Run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(bank())))
+        << result.message.toStdString();
+    EXPECT_EQ(Read_All(project.file(QStringLiteral("bin"))), "not a folder");
+}
+
+TEST_F(BankFiles, UnwritableBankKFailsNamingItAndLeavesBankBinAsItWas) {
+    Write_All(bank(), "earlier bank");
+    ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).mkdir(QStringLiteral("bankK.bin")));
+    const BankFilesResult result = Run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(bankK())))
+        << result.message.toStdString();
+    EXPECT_EQ(Read_All(bank()), "earlier bank");
+    EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
+}
+
+TEST_F(BankFiles, NoConfigurationFolderFails) {
+    EXPECT_FALSE(Build_And_Save_Bank_Files(parGen(), QString()).ok);
+    const QString gone = project.file(QStringLiteral("gone"));
+    const BankFilesResult result = Build_And_Save_Bank_Files(parGen(), gone);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(gone + "/bin/bank.bin")));
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
+}  // namespace
