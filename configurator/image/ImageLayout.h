@@ -1,8 +1,8 @@
 #pragma once
 
 // The layout of the 2048-byte device image of the Ethernet variant: one row per field
-// (or group of like fields), in address order, with its width and default. The checks at
-// the end of this file reject at build time a row that overlaps, leaves a gap, is
+// (or group of like fields), in address order, with its width and default. The checks after
+// the table reject at build time a row that overlaps, leaves a gap, is
 // misaligned or runs past the end of the image.
 
 #include <array>
