@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "BootSimServer.h"
+#include "Frames.h"
+#include "PtyClient.h"
+
+using namespace bootsim;
+using namespace bootsim_test;
+
+namespace {
+
+const QByteArray kAckWrite = "02 O.K.\r";
+constexpr qsizetype kDataReplyBytes = 258;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits until the condition holds or the time is up; true when it holds.
+template <typename Condition>
+bool eventually(Condition condition, int timeoutMs = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(BootSimServer, ServesTheProtocolOnThePseudoTerminal) {
+    BootSimServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    ASSERT_TRUE(server.devicePath().startsWith("/dev/")) << server.devicePath().toStdString();
+
+    const QByteArray a = block(5), b = block(6);
+    {
+        PtyClient client(server.devicePath());
+        ASSERT_TRUE(client.isOpen());
+        EXPECT_EQ(client.exchange(writeFrame(0, 0x24000, a), 8), kAckWrite);
+        EXPECT_EQ(client.exchange(readFrame(0, 0x24000), kDataReplyBytes), dataReply(a));
+        // Nothing follows a data reply.
+        EXPECT_EQ(client.receive(1, 100), QByteArray());
+    }
+    EXPECT_EQ(server.readMemory(MemoryType::Program, 0x24000, 0x80), a);
+
+    // Closing and reopening the device is no hang-up; memory set in-process is served.
+    ASSERT_TRUE(server.writeMemory(MemoryType::External, 0x10000, b));
+    PtyClient again(server.devicePath());
+    EXPECT_EQ(again.exchange(readFrame(1, 0x10000), kDataReplyBytes), dataReply(b));
+    EXPECT_EQ(server.framesReceived(), 3);
+
+    server.stop();
+    EXPECT_TRUE(server.devicePath().isEmpty());
+    EXPECT_TRUE(server.lastError().isEmpty()) << server.lastError().toStdString();
+}
+
+TEST(BootSimServer, MemoryFileIsSavedWhenIdleAndAtStop) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("memory.bin");
+    const QByteArray a = block(7);
+    ServerOptions options;
+    options.memoryFile = path;
+    {
+        BootSimServer server(options);
+        ASSERT_TRUE(server.start());
+        PtyClient client(server.devicePath());
+        ASSERT_EQ(client.exchange(writeFrame(0, 0x4000, a), 8), kAckWrite);
+        // Saved while still running, once the line has been quiet for a while.
+        EXPECT_TRUE(eventually([&] { return readFile(path).mid(0, 0x80) == a; }));
+        ASSERT_EQ(client.exchange(writeFrame(1, 0x80, a), 8), kAckWrite);
+        server.stop();
+        EXPECT_EQ(readFile(path).mid(0x38080, 0x80), a);
+    }
+    BootSimServer reloaded(options);
+    ASSERT_TRUE(reloaded.start());
+    EXPECT_EQ(reloaded.readMemory(MemoryType::Program, 0x4000, 0x80), a);
+    EXPECT_EQ(reloaded.readMemory(MemoryType::External, 0x80, 0x80), a);
+}
+
+TEST(BootSimServer, StartFailuresAreReported) {
+    QTemporaryDir dir;
+    const QString foreign = dir.filePath("foreign.bin");
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image");
+    file.close();
+
+    ServerOptions badMemory;
+    badMemory.memoryFile = foreign;
+    ServerOptions badLog;
+    badLog.logFile = dir.filePath("missing/folder/log.txt");
+    for (const ServerOptions& options : {badMemory, badLog}) {
+        BootSimServer server(options);
+        QString error;
+        EXPECT_FALSE(server.start(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(server.isRunning());
+    }
+    EXPECT_EQ(readFile(foreign), QByteArray("not an image"));  // never overwritten
+}
+
+TEST(BootSimServer, PacesFramesAndRepliesAtTheBaudRate) {
+    constexpr int kBaud = 19200;
+    auto wireMs = [](qsizetype bytes) { return bytes * 10 * 1000 / kBaud; };
+    ServerOptions options;
+    options.baud = kBaud;
+    BootSimServer server(options);
+    ASSERT_TRUE(server.start());
+    PtyClient client(server.devicePath());
+
+    const QByteArray write = writeFrame(0, 0x4000, block(8));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(client.exchange(write, 8), kAckWrite);
+    const qint64 writeMs = timer.elapsed();
+    EXPECT_GE(writeMs, wireMs(write.size() + 8) - 2);
+    EXPECT_LT(writeMs, wireMs(write.size() + 8) + 150);
+
+    // A read reply trickles in: half-way through its wire time, only part of it is there.
+    const QByteArray read = readFrame(0, 0x4000);
+    timer.restart();
+    ASSERT_TRUE(client.send(read));
+    const QByteArray firstPart = client.receive(kDataReplyBytes, int(wireMs(read.size() + 129)));
+    EXPECT_GT(firstPart.size(), 0);
+    EXPECT_LT(firstPart.size(), kDataReplyBytes);
+    const QByteArray rest = client.receive(kDataReplyBytes - firstPart.size());
+    const qint64 readMs = timer.elapsed();
+    EXPECT_EQ(firstPart + rest, dataReply(block(8)));
+    EXPECT_GE(readMs, wireMs(read.size() + kDataReplyBytes) - 2);
+    EXPECT_LT(readMs, wireMs(read.size() + kDataReplyBytes) + 150);
+}
+
+TEST(BootSimServer, LateRepliesAndTheFrameLog) {
+    QTemporaryDir dir;
+    ServerOptions options;
+    options.logFile = dir.filePath("frames.log");
+    options.faults.lateMs = {{1, 300}};
+    options.faults.dropReply = {2};
+    BootSimServer server(options);
+    ASSERT_TRUE(server.start());
+    PtyClient client(server.devicePath());
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(client.exchange(readFrame(0, 0x4000), kDataReplyBytes).size(), kDataReplyBytes);
+    EXPECT_GE(timer.elapsed(), 295);
+    EXPECT_EQ(client.exchange(eraseFrame(), 8, 300), QByteArray());
+    EXPECT_EQ(client.exchange(eraseFrame(), 8), "04 O.K.\r");
+    server.stop();
+
+    const QList<QByteArray> lines = readFile(options.logFile).split('\n');
+    ASSERT_EQ(lines.size(), 7);  // six entries and the final line end
+    const char* const expected[] = {"RX #1 00004000030080", "TX #1 FFFF",
+                                    "RX #2 01000000040000", "-- #2 no reply [reply dropped]",
+                                    "RX #3 01000000040000", "TX #3 04 O.K.\\r"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        // "2026-12-15T22:30:01.123 " in front of every entry.
+        EXPECT_EQ(lines[i].indexOf(' '), 23);
+        EXPECT_TRUE(lines[i].mid(24).startsWith(expected[i])) << lines[i].toStdString();
+    }
+    EXPECT_TRUE(lines[1].endsWith("[late 300 ms]"));
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BootMemory.h"
+#include "MemoryFile.h"
+
+using namespace bootsim;
+
+TEST(MemoryFile, ImageLayoutSurvivesSaveAndLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("memory.bin");
+    BootMemory memory;
+    ASSERT_TRUE(memory.write(MemoryType::Program, 0x4000, "AB"));
+    ASSERT_TRUE(memory.write(MemoryType::Program, 0x3BFFF, "C"));
+    ASSERT_TRUE(memory.write(MemoryType::External, 0x0, "D"));
+    ASSERT_TRUE(memory.write(MemoryType::External, 0x1FFFF, "E"));
+    QString error;
+    ASSERT_TRUE(saveMemoryFile(path, memory.image(), &error)) << error.toStdString();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    ASSERT_EQ(raw.size(), 0x58000);
+    EXPECT_EQ(raw.mid(0, 3), QByteArray("AB\xFF"));
+    EXPECT_EQ(raw.at(0x37FFF), 'C');
+    EXPECT_EQ(raw.at(0x38000), 'D');
+    EXPECT_EQ(raw.at(0x57FFF), 'E');
+
+    BootMemory loaded;
+    ASSERT_TRUE(loadMemoryFile(path, loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.image(), memory.image());
+}
+
+TEST(MemoryFile, MissingFileIsErasedMemoryAndForeignFileIsRefused) {
+    QTemporaryDir dir;
+    BootMemory memory;
+    QString error;
+    EXPECT_TRUE(loadMemoryFile(dir.filePath("none.bin"), memory, &error));
+    EXPECT_EQ(memory.image(), QByteArray(0x58000, char(0xFF)));
+
+    const QString foreign = dir.filePath("notes.txt");
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("important notes");
+    file.close();
+    EXPECT_FALSE(loadMemoryFile(foreign, memory, &error));
+    EXPECT_TRUE(error.contains("notes.txt"));
+    EXPECT_EQ(memory.image(), QByteArray(0x58000, char(0xFF)));
+
+    EXPECT_FALSE(saveMemoryFile(dir.filePath("no/such/folder/m.bin"), memory.image(), &error));
+}
