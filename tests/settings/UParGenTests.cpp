@@ -482,3 +482,35 @@ TEST_F(ParGenDialog, WheelScrollsTheGroupBySystemLines) {
     }
     QApplication::setWheelScrollLines(savedLines);
 }
+
+// Every visible caption fits its control in both device types; the pictures are kept
+// when PARGEN_PICTURE_DIR names a folder.
+TEST_F(ParGenDialog, NoVisibleTextIsCut) {
+    auto dialog = Open();
+    dialog->resize(TFParGen::kClientWidth, 760);  // tall enough to show every panel
+    const QString pictures = qEnvironmentVariable("PARGEN_PICTURE_DIR");
+    for (int type : {0, 1}) {
+        dialog->CB_Device_Type_Type->setCurrentIndex(type);
+        Settle();
+        const QPixmap picture = dialog->grab();
+        if (!pictures.isEmpty()) {
+            picture.save(QStringLiteral("%1/ParGen_type%2.png").arg(pictures).arg(type));
+        }
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (!widget->isVisible()) continue;
+            int needed = 0;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                needed = label->fontMetrics().horizontalAdvance(label->text()) +
+                         2 * label->margin();
+                EXPECT_LE(label->fontMetrics().height(), label->height())
+                    << label->objectName().toStdString();
+            } else if (qobject_cast<QAbstractButton*>(widget)) {
+                needed = widget->sizeHint().width();
+            } else {
+                continue;
+            }
+            EXPECT_LE(needed, widget->width())
+                << widget->objectName().toStdString() << " device type " << type;
+        }
+    }
+}
