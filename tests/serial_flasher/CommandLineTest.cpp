@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+TEST(CommandLine, PositionsAndWords) {
+    struct Case {
+        QStringList arguments;
+        bool firm, readFirm, proj, readProj;
+        UpdateMode mode;
+    } cases[] = {
+        {{"/dev/ttyUSB0", "FW", "FR", "PW", "PR", "fw", "pj"}, true, true, true, true,
+         UpdateMode::Auto},
+        {{"p", "fw", "fr", "pw", "pr", "fw", "pj"}, true, true, true, true, UpdateMode::Auto},
+        {{"p", "Fw", "NO", "NO", "PR", "fw", "pj"}, true, false, false, false, UpdateMode::Auto},
+        {{"p", "NO", "FR", "PW", "NO", "fw", "pj"}, false, false, true, false, UpdateMode::Auto},
+        {{"p", "NO", "NO", "NO", "NO", "fw", "pj"}, false, false, false, false,
+         UpdateMode::NoUpdate},
+        {{"p", "NO", "FR", "NO", "PR"}, false, false, false, false, UpdateMode::NoUpdate},
+        {{"p"}, false, false, false, false, UpdateMode::NoUpdate},
+        {{"p", "FWX"}, false, false, false, false, UpdateMode::NoUpdate},
+        {{}, false, false, false, false, UpdateMode::Service},
+    };
+    for (const Case& c : cases) {
+        const UpdateOptions options = Parse_Command_Line(c.arguments);
+        const QString name = c.arguments.join(' ');
+        EXPECT_EQ(options.PFirm, c.firm) << name.toStdString();
+        EXPECT_EQ(options.PRFirm, c.readFirm) << name.toStdString();
+        EXPECT_EQ(options.PProj, c.proj) << name.toStdString();
+        EXPECT_EQ(options.PRProj, c.readProj) << name.toStdString();
+        EXPECT_EQ(Mode_Of(options), c.mode) << name.toStdString();
+        EXPECT_FALSE(options.CloseWhenDone);
+    }
+}
+
+TEST(CommandLine, FilesPortAndUnattendedOption) {
+    const UpdateOptions options = Parse_Command_Line(
+        {"/dev/pts/3", "FW", "NO", "PW", "NO", "/m/rud 52836.sim", "/p/bin/bank.bin",
+         "--close-when-done"});
+    EXPECT_EQ(options.PCount, 7);
+    EXPECT_EQ(options.Com_Port, "/dev/pts/3");
+    EXPECT_EQ(options.Firm_File, "/m/rud 52836.sim");
+    EXPECT_EQ(options.Proj_File, "/p/bin/bank.bin");
+    EXPECT_TRUE(options.CloseWhenDone);
+
+    const UpdateOptions alone = Parse_Command_Line({"--close-when-done"});
+    EXPECT_EQ(alone.PCount, 0);
+    EXPECT_EQ(Mode_Of(alone), UpdateMode::Service);
+    EXPECT_TRUE(alone.CloseWhenDone);
+}

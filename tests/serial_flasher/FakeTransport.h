@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "BootProtocol.h"
+#include "SerialTransport.h"
+
+// An in-memory boot loader behind the transport interface. By default it acknowledges
+// writes ("02 O.K.\r"), keeps what was written and answers reads from it (0xFF elsewhere).
+class FakeDevice {
+public:
+    using Responder = std::function<QByteArray(const QByteArray& frame, int frameNumber)>;
+
+    // Replaces the device's answers; frameNumber counts from 1.
+    void Set_Responder(Responder responder) {
+        std::lock_guard lock(mutex_);
+        responder_ = std::move(responder);
+    }
+    // While held, replies are kept back until Release().
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        inbound_ += heldBytes_;
+        heldBytes_.clear();
+        arrived_.notify_all();
+    }
+    // Puts bytes in the input queue as if they had just arrived.
+    void Arrive(const QByteArray& bytes) {
+        std::lock_guard lock(mutex_);
+        inbound_ += bytes;
+        arrived_.notify_all();
+    }
+
+    std::vector<QByteArray> Frames() const {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+    QByteArray Block_At(uint32_t address) const {
+        std::lock_guard lock(mutex_);
+        auto found = memory_.find(address);
+        return found == memory_.end() ? QByteArray(kBlockSize, char(0xFF)) : found->second;
+    }
+    // Waits until `count` frames were written; false after the time-out.
+    bool Wait_For_Frames(size_t count, int timeoutMs) {
+        std::unique_lock lock(mutex_);
+        return written_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return frames_.size() >= count; });
+    }
+
+    bool openOk = true;
+    bool dtrOk = true;
+    QString openedDevice;
+
+    // Default answers of a well-behaved boot loader.
+    QByteArray Answer(const QByteArray& frame) {
+        const QByteArray command = frame.mid(8, 2);
+        const uint32_t address = frame.mid(2, 6).toUInt(nullptr, 16);
+        if (command == "02") {
+            memory_[address] = QByteArray::fromHex(frame.mid(14, 2 * kBlockSize));
+            return "02 O.K.\r";
+        }
+        if (command == "03") {
+            auto found = memory_.find(address);
+            const QByteArray data =
+                found == memory_.end() ? QByteArray(kBlockSize, char(0xFF)) : found->second;
+            return data.toHex().toUpper() +
+                   QByteArray::number(Xor_Checksum(data), 16).toUpper().rightJustified(2, '0');
+        }
+        return "04 O.K.\r";
+    }
+
+private:
+    friend class FakeTransport;
+
+    void Written(const QByteArray& frame) {
+        std::lock_guard lock(mutex_);
+        frames_.push_back(frame);
+        const QByteArray reply =
+            responder_ ? responder_(frame, static_cast<int>(frames_.size())) : Answer(frame);
+        if (responder_ && (frame.mid(8, 2) == "02")) {
+            memory_[frame.mid(2, 6).toUInt(nullptr, 16)] =
+                QByteArray::fromHex(frame.mid(14, 2 * kBlockSize));
+        }
+        (held_ ? heldBytes_ : inbound_) += reply;
+        written_.notify_all();
+        arrived_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::condition_variable written_;
+    Responder responder_;
+    bool held_ = false;
+    QByteArray heldBytes_;
+    QByteArray inbound_;
+    std::vector<QByteArray> frames_;
+    std::map<uint32_t, QByteArray> memory_;
+};
+
+class FakeTransport final : public SerialTransport {
+public:
+    explicit FakeTransport(std::shared_ptr<FakeDevice> device) : device_(std::move(device)) {}
+
+    bool Open(const QString& name) override {
+        device_->openedDevice = name;
+        return device_->openOk;
+    }
+    bool Raise_Dtr() override { return device_->dtrOk; }
+    void Purge() override {
+        std::lock_guard lock(device_->mutex_);
+        device_->inbound_.clear();
+    }
+    qint64 Bytes_Waiting() override {
+        std::lock_guard lock(device_->mutex_);
+        return device_->inbound_.size();
+    }
+    QByteArray Read_All() override {
+        std::lock_guard lock(device_->mutex_);
+        QByteArray all;
+        all.swap(device_->inbound_);
+        return all;
+    }
+    void Write(const QByteArray& data, int) override { device_->Written(data); }
+    bool Wait_For_More(int timeoutMs) override {
+        std::unique_lock lock(device_->mutex_);
+        const qsizetype before = device_->inbound_.size();
+        return device_->arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                          [&] { return device_->inbound_.size() > before; });
+    }
+
+private:
+    std::shared_ptr<FakeDevice> device_;
+};
+
+// A factory for Tarm_SER that hands out transports on `device`.
+inline TransportFactory Fake_Factory(const std::shared_ptr<FakeDevice>& device) {
+    return [device] { return std::make_unique<FakeTransport>(device); };
+}

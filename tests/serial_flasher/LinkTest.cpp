@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "FakeTransport.h"
+#include "arm_usb.h"
+
+namespace {
+
+constexpr int kSettleMs = 5000;  // generous bound for transfers against the fake
+
+// A link on a fake device, started, with a scratch folder.
+struct LinkFixture : ::testing::Test {
+    void SetUp() override {
+        link.Com_Port = "/dev/fake0";
+        link.start();
+        ASSERT_TRUE(Wait_Until([&] { return link.res_connessione() == 1; }));
+    }
+
+    template <typename Predicate>
+    bool Wait_Until(Predicate done, int timeoutMs = kSettleMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    bool Wait_Idle(int timeoutMs = kSettleMs) {
+        return Wait_Until([&] { return link.stato.load() == kStateIdle; }, timeoutMs);
+    }
+
+    QString Make_File(const QString& name, const QByteArray& contents) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    }
+
+    static QByteArray Pattern(int size) {
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((i * 7 + 3) & 0xFF));
+        return bytes;
+    }
+
+    static uint32_t Address_Of(const QByteArray& frame) {
+        return frame.mid(2, 6).toUInt(nullptr, 16);
+    }
+
+    std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+    Tarm_SER link{Fake_Factory(device)};
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(LinkFixture, ProjectFileIsWrittenAsSixteenFrames) {
+    const QByteArray contents = Pattern(2048);
+    link.filename = Make_File("bank.bin", contents);
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(1, dim), kAccepted);
+    EXPECT_EQ(dim, 2048);
+    EXPECT_EQ(link.indice_memoria_start.load(), 0x24000u);
+    EXPECT_EQ(link.indice_memoria_end.load(), 0x247FFu);
+    ASSERT_TRUE(Wait_Idle());
+
+    const auto frames = device->Frames();
+    ASSERT_EQ(frames.size(), 16u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].size(), kDataFrameSize);
+        EXPECT_TRUE(frames[i].startsWith("00"));
+        EXPECT_EQ(frames[i].mid(8, 6), QByteArray("020080"));
+        EXPECT_EQ(Address_Of(frames[i]), 0x24000u + 128u * i);
+        EXPECT_EQ(device->Block_At(0x24000 + 128 * i), contents.mid(128 * i, 128));
+    }
+    EXPECT_EQ(link.nciclo.load(), 16);
+    EXPECT_EQ(link.ErrorLastCommand(), 0);
+    EXPECT_FALSE(link.Transfer_Aborted());
+}
+
+TEST_F(LinkFixture, ShortLastBlockIsPaddedWithZeros) {
+    const QByteArray contents = Pattern(200);
+    link.filename = Make_File("small.bin", contents);
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    ASSERT_TRUE(Wait_Idle());
+
+    const auto frames = device->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    const QByteArray second = contents.mid(128) + QByteArray(56, '\0');
+    EXPECT_EQ(device->Block_At(0x4080), second);
+    EXPECT_EQ(frames[1], Build_Data_Frame(kProgramMemory, 0x4080, second));
+}
+
+TEST_F(LinkFixture, EmptyFileSendsNoBlock) {
+    link.filename = Make_File("empty.bin", {});
+    int dim = -1;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    EXPECT_EQ(dim, 0);
+    ASSERT_TRUE(Wait_Idle());
+    EXPECT_TRUE(device->Frames().empty());
+}
+
+TEST_F(LinkFixture, ReadsRequestWholeBlocksIntoTheFile) {
+    const QByteArray contents = Pattern(2048);
+    link.filename = Make_File("bank.bin", contents);
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(1, dim), kAccepted);
+    ASSERT_TRUE(Wait_Idle());
+
+    link.filename = dir.filePath("back.b79");
+    ASSERT_EQ(link.read_mem_prg(1, 2048), kAccepted);
+    ASSERT_TRUE(Wait_Idle());
+    const auto frames = device->Frames();
+    ASSERT_EQ(frames.size(), 32u);
+    EXPECT_EQ(frames[16], QByteArray("00024000030080\r"));
+    EXPECT_EQ(frames[31], QByteArray("00024780030080\r"));
+    QFile back(link.filename);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), contents);
+}
+
+TEST_F(LinkFixture, WholeSectionReadWithoutSize) {
+    link.filename = dir.filePath("all.b79");
+    ASSERT_EQ(link.read_mem_prg(0, 0), kAccepted);
+    EXPECT_EQ(link.indice_memoria_end.load(), 0x23FFFu);
+    ASSERT_TRUE(Wait_Idle(30000));
+    EXPECT_EQ(device->Frames().size(), 1024u);
+    EXPECT_EQ(QFile(link.filename).size(), 128 * 1024);
+}
+
+TEST_F(LinkFixture, FileErrorsRefuseTheTransfer) {
+    int dim = 77;
+    link.filename = dir.filePath("missing.bin");
+    EXPECT_EQ(link.write_mem_prg(0, dim), kFileError);
+    EXPECT_EQ(dim, 77);
+    link.filename = dir.filePath("no/such/folder/back.b79");
+    EXPECT_EQ(link.read_mem_prg(0, 128), kFileError);
+    EXPECT_EQ(link.stato.load(), kStateIdle);
+    QThread::msleep(50);
+    EXPECT_TRUE(device->Frames().empty());
+}
+
+TEST_F(LinkFixture, RequestWhileBusyIsRefusedAndChangesNothing) {
+    const QByteArray contents = Pattern(512);
+    link.filename = Make_File("fw.sim", contents);
+    device->Hold();
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
+
+    const QString other = Make_File("other.bin", Pattern(2048));
+    link.filename = other;
+    int otherDim = 5;
+    EXPECT_EQ(link.write_mem_prg(1, otherDim), kBusy);
+    EXPECT_EQ(link.read_mem_prg(1, 0), kBusy);
+    EXPECT_EQ(link.del_mem_ext(), kBusy);
+    EXPECT_EQ(otherDim, 5);
+    EXPECT_EQ(link.stato.load(), kStateWrite);
+    EXPECT_EQ(link.indice_memoria_start.load(), 0x4000u);
+    EXPECT_EQ(link.indice_memoria_end.load(), 0x41FFu);
+    EXPECT_EQ(QFile(other).size(), 2048);
+
+    device->Release();
+    ASSERT_TRUE(Wait_Idle());
+    const auto frames = device->Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(device->Block_At(0x4000 + 128 * i), contents.mid(128 * i, 128));
+}
+
+TEST_F(LinkFixture, ResetSendsNothing) {
+    link.reset_scheda();
+    ASSERT_TRUE(Wait_Idle());
+    QThread::msleep(50);
+    EXPECT_TRUE(device->Frames().empty());
+}
+
+TEST_F(LinkFixture, FailedBlockIsRetriedWithTheSameBytes) {
+    // The second frame gets no acknowledgement; the block is sent again unchanged.
+    device->Set_Responder([](const QByteArray&, int number) -> QByteArray {
+        return number == 2 ? "02 ERR\r" : "02 O.K.\r";
+    });
+    link.filename = Make_File("fw.sim", Pattern(384));
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    ASSERT_TRUE(Wait_Idle());
+    const auto frames = device->Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_EQ(Address_Of(frames[3]), 0x4100u);
+    EXPECT_EQ(link.ErrorLastCommand(), 1);
+    EXPECT_FALSE(link.Transfer_Aborted());
+}
+
+TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
+    device->Set_Responder([](const QByteArray& frame, int) -> QByteArray {
+        return frame.mid(2, 6) == "004080" ? "ERR\r" : "02 O.K.\r";
+    });
+    link.filename = Make_File("fw.sim", Pattern(1024));
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    ASSERT_TRUE(Wait_Idle());
+    EXPECT_TRUE(link.Transfer_Aborted());
+    EXPECT_EQ(link.ErrorLastCommand(), 1);
+    EXPECT_EQ(device->Frames().size(), 1u + kMaxBlockFailures);
+    EXPECT_EQ(link.indice_memoria.load(), 0x4080u);
+
+    // The link is usable again, and the next transfer starts clean.
+    device->Set_Responder(nullptr);
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    EXPECT_FALSE(link.Transfer_Aborted());
+    ASSERT_TRUE(Wait_Idle());
+    EXPECT_FALSE(link.Transfer_Aborted());
+}
+
+TEST_F(LinkFixture, BadDataRepliesAreRetriedThenGivenUp) {
+    // Every read reply is one character short of a data reply: each attempt waits its
+    // half second, and the fifth failure ends the transfer with the file closed.
+    device->Set_Responder([](const QByteArray&, int) { return QByteArray(257, 'A'); });
+    link.filename = dir.filePath("back.b79");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted);
+    ASSERT_TRUE(Wait_Idle(10000));
+    EXPECT_GE(clock.elapsed(), kMaxBlockFailures * kReplyWaits * kPollMs - 50);
+    EXPECT_TRUE(link.Transfer_Aborted());
+    EXPECT_EQ(device->Frames().size(), static_cast<size_t>(kMaxBlockFailures));
+    EXPECT_TRUE(QFile::remove(link.filename));
+}
+
+TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
+    device->Hold();  // the device never answers
+    link.filename = Make_File("fw.sim", Pattern(1024));
+    int dim = 0;
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
+    QElapsedTimer clock;
+    clock.start();
+    link.blocca_operazioni();
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(link.stato.load(), kStateIdle);
+    QThread::msleep(50);
+    EXPECT_EQ(device->Frames().size(), 1u);
+}
+
+TEST(Link, PortThatCannotBeOpenedLeavesTheLinkUnconnected) {
+    for (bool dtrFails : {false, true}) {
+        auto device = std::make_shared<FakeDevice>();
+        device->openOk = dtrFails;  // either the port does not open, or DTR is refused
+        device->dtrOk = !dtrFails;
+        Tarm_SER link(Fake_Factory(device));
+        link.Com_Port = "/dev/none";
+        link.start();
+        QThread::msleep(100);
+        EXPECT_EQ(link.res_connessione(), 0);
+        EXPECT_EQ(device->openedDevice, "/dev/none");
+    }
+}
