@@ -150,6 +150,8 @@ QByteArray Settings_File_Bytes(const AppState& state) {
            {QStringLiteral("Double_Click_Auto_Size"), Flag_Text(state.DoubleClickAutoSize)}});
     writer.writeEndElement();
     bytes.append('\n');
+    // The writer starts its first element on a new line; the file starts with it.
+    while (bytes.startsWith('\n')) bytes.remove(0, 1);
     return bytes;
 }
 

@@ -62,11 +62,17 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(kClientWidth, kClientHeight);
+    Follow_Size();
     Set_Lang();
 }
 
 void TFOpenConf::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    Follow_Size();
+}
+
+// The list follows the window on all four sides; the buttons keep to the right.
+void TFOpenConf::Follow_Size() {
     const int w = width();
     const int h = height();
     P_Title->setGeometry(0, 0, w, kTitleHeight);

@@ -40,6 +40,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Follow_Size();
+
     AppState& state_;
 };
 

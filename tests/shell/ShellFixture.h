@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "shell/AppWindows.h"
+#include "shell/UComon.h"
+#include "support/RecordingMessages.h"
+#include "support/TempAppDir.h"
+
+// A temporary program folder, recorded message boxes and the seven windows started in it.
+class ShellFixture : public ::testing::Test {
+protected:
+    void TearDown() override { Destroy_Windows(); }
+
+    void Start() { Create_Windows(state, dir.path()); }
+
+    // Closes the program's windows and starts them again on a fresh AppState.
+    void Restart() {
+        Destroy_Windows();
+        state = AppState();
+        Start();
+    }
+
+    void Write_File(const QString& relative, const QByteArray& bytes) {
+        QFile file(dir.file(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void Make_Project(const QString& name) {
+        ASSERT_TRUE(QDir().mkpath(dir.file("PROJECTS/" + name + "/bin")));
+    }
+
+    TempAppDir dir;
+    AppState state;
+    RecordingMessages messages;
+};

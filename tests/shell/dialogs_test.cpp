@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "ModalWatcher.h"
+#include "ShellFixture.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+
+namespace {
+
+using NewProjectDialog = ShellFixture;
+using OpenConfDialog = ShellFixture;
+
+}  // namespace
+
+TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
+    Make_Project("Line 1");
+    Start();
+    struct Case {
+        QString name;
+        int slot;  // message slot; 0: created
+    };
+    const Case cases[] = {
+        {"", 107},       {"Line 1", 106}, {"LINE 1", 106}, {"../x", 105},
+        {"a/b", 105},    {"..", 105},     {".", 105},      {"Line 2", 0},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        state.ProjectName = "before";
+        state.ProjectDir.clear();
+        FNew_Project->setResult(QDialog::Rejected);
+        FNew_Project->FormShow();
+        FNew_Project->E_New_Proj->setText(c.name);
+        FNew_Project->Btn_OK->click();
+        if (c.slot == 0) {
+            EXPECT_TRUE(messages.shown.empty()) << c.name.toStdString();
+            EXPECT_EQ(FNew_Project->result(), QDialog::Accepted);
+            EXPECT_EQ(state.ProjectName, c.name);
+            EXPECT_EQ(state.ParGenFile, dir.file("PROJECTS/" + c.name + "/ParGen.xml"));
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.name.toStdString();
+            EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+            EXPECT_EQ(messages.shown[0].text, state.text(c.slot)) << c.name.toStdString();
+            EXPECT_EQ(FNew_Project->result(), QDialog::Rejected);
+            EXPECT_EQ(FNew_Project->E_New_Proj->text(), c.name);  // the typed name stays
+            EXPECT_EQ(state.ProjectName, "before");
+            EXPECT_EQ(state.ProjectDir, "");
+        }
+    }
+    QStringList projects = QDir(dir.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    projects.sort();
+    EXPECT_EQ(projects, QStringList({"Line 1", "Line 2"}));
+    QStringList top = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    top.sort();
+    EXPECT_EQ(top, QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x")));
+}
+
+TEST_F(NewProjectDialog, EachShowingStartsEmptyAndEnterCreatesOnce) {
+    ModalWatcher dialogs;
+    Start();
+    FNew_Project->E_New_Proj->setText("left over");
+    dialogs.Then([](QDialog*) {
+        EXPECT_EQ(FNew_Project->E_New_Proj->text(), "");
+        FNew_Project->E_New_Proj->setText("Line 1");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+        QApplication::sendEvent(FNew_Project->E_New_Proj, &enter);
+    });
+    EXPECT_EQ(FNew_Project->exec(), QDialog::Accepted);
+    // One creation only: a second OK from the same key would report the folder as existing.
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file("PROJECTS/Line 1/bin")).isDir());
+}
+
+TEST_F(OpenConfDialog, SelectionRules) {
+    Make_Project("Alpha");
+    Make_Project("Beta");
+    Make_Project("Gamma");
+    Write_File("PROJECTS/loose.txt", "not a configuration");
+    Start();
+
+    QStringList listed = FOpenConf->SL;
+    FOpenConf->FormShow();
+    listed = FOpenConf->SL;
+    EXPECT_EQ(FOpenConf->ListBox1->count(), 3);
+    QStringList sorted = listed;
+    sorted.sort();
+    EXPECT_EQ(sorted, QStringList({"Alpha", "Beta", "Gamma"}));
+    for (int i = 0; i < listed.size(); ++i) EXPECT_EQ(FOpenConf->ListBox1->item(i)->text(), listed[i]);
+
+    // Nothing open: the first listed folder is chosen without a click.
+    EXPECT_EQ(FOpenConf->ListBox1->currentRow(), 0);
+    EXPECT_EQ(FOpenConf->Name_Conf, listed[0]);
+
+    // The open configuration is selected, also when its name differs in capitals.
+    state.ProjectName = "gamma";
+    state.ProjectDir = state.ProjectsDir + "/GAMMA";
+    FOpenConf->FormShow();
+    EXPECT_EQ(FOpenConf->ListBox1->currentRow(), listed.indexOf("Gamma"));
+    EXPECT_EQ(FOpenConf->Name_Conf, "Gamma");
+
+    // A click chooses.
+    FOpenConf->ListBox1->setCurrentRow(listed.indexOf("Beta"));
+    EXPECT_EQ(FOpenConf->Name_Conf, "Beta");
+
+    // An empty listing keeps the earlier choice.
+    ASSERT_TRUE(QDir(dir.file("PROJECTS")).removeRecursively());
+    FOpenConf->FormShow();
+    EXPECT_EQ(FOpenConf->ListBox1->count(), 0);
+    EXPECT_EQ(FOpenConf->Name_Conf, "Beta");
+    EXPECT_EQ(FOpenConf->Search_Open_Conf(""), -1);
+}
+
+TEST_F(OpenConfDialog, ListFollowsTheWindowSizeAndButtonsStayRight) {
+    Start();
+    FOpenConf->show();
+    FOpenConf->resize(377, 351);
+    const QRect list = FOpenConf->ListBox1->geometry();
+    EXPECT_EQ(list.topLeft(), QPoint(16, 94));
+    EXPECT_EQ(list.width(), 335);
+    EXPECT_LE(list.bottom(), FOpenConf->P_Button->y());
+    EXPECT_EQ(FOpenConf->Btn_OK->x(), 123);
+    EXPECT_EQ(FOpenConf->Btn_Cancel->x(), 241);
+
+    FOpenConf->resize(500, 450);
+    EXPECT_EQ(FOpenConf->ListBox1->width(), 335 + 123);
+    EXPECT_EQ(FOpenConf->ListBox1->height(), list.height() + 99);
+    EXPECT_EQ(FOpenConf->Btn_Cancel->x(), 241 + 123);
+    EXPECT_EQ(FOpenConf->P_Button->y(), 450 - 40);
+}

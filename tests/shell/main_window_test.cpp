@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ModalWatcher.h"
+#include "ShellFixture.h"
+#include "language/ULanguage.h"
+#include "settings/UParGen.h"
+#include "shell/SettingsFile.h"
+#include "shell/UAbout.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "update/UBoot.h"
+
+namespace {
+
+using MainWindow = ShellFixture;
+
+QString Settings_Text(const QString& appDir) {
+    QFile file(Settings_File_Path(appDir));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void Expect_None_Open(const AppState& state) {
+    EXPECT_EQ(state.ProjectDir, "");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf->text(), state.text(9));
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), state.text(10));
+}
+
+void Expect_Open(const AppState& state, const QString& name) {
+    EXPECT_EQ(state.ProjectName, name);
+    EXPECT_EQ(state.ProjectDir, state.ProjectsDir + "/" + name);
+    EXPECT_EQ(state.ParGenFile, state.ProjectsDir + "/" + name + "/ParGen.xml");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf->text(), state.text(11));
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), name);
+}
+
+bool Real_Texts_Present() {
+    AppState probe;
+    Load_Default_Texts(probe);
+    return probe.text(0) == "Begin";
+}
+
+}  // namespace
+
+TEST_F(MainWindow, FirstStartThenCloseThenSecondStart) {
+    Start();
+    EXPECT_TRUE(QFileInfo(dir.file("MASTER")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file("PROJECTS")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file("LANGUAGE")).isDir());
+    EXPECT_EQ(state.AppDir, dir.path());
+    EXPECT_EQ(state.LanguageName, "English");
+    EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
+    EXPECT_TRUE(state.ReadBack);
+    EXPECT_EQ(state.LangTexts.size(), 1200);
+    EXPECT_FALSE(FFabricoreFirmWare->Timer_Update->isActive());
+    EXPECT_EQ(FFabricoreFirmWare->windowTitle(),
+              "Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
+    EXPECT_EQ(FFabricoreFirmWare->L_SW_Code->text(), "ZE52836");
+    EXPECT_EQ(FFabricoreFirmWare->L_SW_Desc->text(), "Modbus Slave / Modbus Slave - Converter");
+    EXPECT_EQ(FFabricoreFirmWare->size(), QSize(694, 352));
+    Expect_None_Open(state);
+    EXPECT_FALSE(QFile::exists(dir.file("Fabricor.xml")));
+
+    // A run that changes nothing still writes the file at close, in canonical form.
+    state.LastIpAddress = "10.1.2.3";
+    FFabricoreFirmWare->Btn_Close->click();
+    EXPECT_EQ(Settings_Text(dir.path()), QString::fromUtf8(Settings_File_Bytes(state)));
+    EXPECT_TRUE(messages.shown.empty());
+
+    Restart();
+    EXPECT_EQ(state.LastIpAddress, "10.1.2.3");
+}
+
+TEST_F(MainWindow, RemembersAnExistingConfigurationOnly) {
+    Make_Project("Line 1");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "<lastinternet><enable_internet>1</enable_internet><enable_update>1"
+               "</enable_update></lastinternet></Conf_Settings>");
+    Start();
+    Expect_Open(state, "Line 1");
+    EXPECT_TRUE(FFabricoreFirmWare->Timer_Update->isActive());
+    EXPECT_EQ(FFabricoreFirmWare->Timer_Update->interval(), 60000);
+
+    // The folder is gone at the next start: nothing open, but the name is written back.
+    Restart();
+    ASSERT_TRUE(QDir(dir.file("PROJECTS/Line 1")).removeRecursively());
+    Restart();
+    Expect_None_Open(state);
+    EXPECT_EQ(state.ProjectName, "Line 1");
+    FFabricoreFirmWare->close();
+    EXPECT_TRUE(Settings_Text(dir.path()).contains("<projectname>Line 1</projectname>"));
+
+    // A remembered name that leads out of PROJECTS is not followed.
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>..</projectname></lastproj>"
+               "</Conf_Settings>");
+    Restart();
+    Expect_None_Open(state);
+    EXPECT_EQ(state.ProjectName, "..");
+}
+
+TEST_F(MainWindow, StepsTwoAndThreeNeedAnOpenConfiguration) {
+    ModalWatcher dialogs;
+    Start();
+    for (QPushButton* step : {FFabricoreFirmWare->Btn_Prm_Gen, FFabricoreFirmWare->Btn_CreateBin}) {
+        messages.shown.clear();
+        step->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+        EXPECT_EQ(messages.shown[0].text, state.text(18));
+    }
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(QDir(dir.file("PROJECTS")).isEmpty());
+}
+
+TEST_F(MainWindow, ButtonsOpenTheirDialogs) {
+    Make_Project("Line 1");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "</Conf_Settings>");
+    ModalWatcher dialogs;
+    Start();
+    FFabricoreFirmWare->Btn_Info->click();
+    FFabricoreFirmWare->Btn_Prm_Gen->click();
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    const std::vector<QDialog*> expected = {FAbout, FParGen, FBoot};
+    EXPECT_EQ(dialogs.opened, expected);
+    EXPECT_EQ(FBoot->Form_Type, 0);  // no ParGen.xml: serial form
+    EXPECT_TRUE(messages.shown.empty());
+
+    Write_File("PROJECTS/Line 1/ParGen.xml",
+               "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>");
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    EXPECT_EQ(FBoot->Form_Type, 1);
+    EXPECT_EQ(FFabricoreFirmWare->Get_DevideType(), 1);
+}
+
+TEST_F(MainWindow, FailedCompileShowsItsMessageAndNoUpdateDialog) {
+    Make_Project("Line 1");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "</Conf_Settings>");
+    ModalWatcher dialogs;
+    Start();
+    QString compiledFrom;
+    FFabricoreFirmWare->Build_Bank_Files = [&](const QString& parGen, const QString& project) {
+        compiledFrom = parGen + "|" + project;
+        return BankFilesResult{false, "Unexpected end of file (line 3, column 1)"};
+    };
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    EXPECT_EQ(compiledFrom, state.ParGenFile + "|" + state.ProjectDir);
+    EXPECT_EQ(messages.texts(), QStringList({"Unexpected end of file (line 3, column 1)"}));
+    EXPECT_TRUE(dialogs.opened.empty());
+}
+
+TEST_F(MainWindow, OptionsOkSavesAndSwitchesTheTimerCancelChangesNothing) {
+    ModalWatcher dialogs;
+    Start();
+    struct Case {
+        bool accept, internet, update, timerAfter, fileWritten;
+    };
+    const Case cases[] = {
+        {false, true, true, false, false},  // Cancel: no file, timer keeps its state
+        {true, true, true, true, true},
+        {true, true, false, false, true},
+        {true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.file("Fabricor.xml"));
+        dialogs.Then([&](QDialog* d) {
+            state.EnableInternet = c.internet;  // what the options dialog would set
+            state.EnableUpdate = c.update;
+            c.accept ? d->accept() : d->reject();
+        });
+        FFabricoreFirmWare->Btn_Opz->click();
+        EXPECT_EQ(FFabricoreFirmWare->Timer_Update->isActive(), c.timerAfter);
+        EXPECT_EQ(QFile::exists(dir.file("Fabricor.xml")), c.fileWritten);
+    }
+    EXPECT_EQ(dialogs.opened.size(), 4u);
+    EXPECT_EQ(dialogs.opened.front(), FSoftOptions);
+}
+
+TEST_F(MainWindow, NewConfigurationByEnterKeyOpensIt) {
+    ModalWatcher dialogs;
+    Start();
+    dialogs.Then([](QDialog*) {
+        FNew_Project->E_New_Proj->setText("Line 1");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(FNew_Project->E_New_Proj, &enter);
+    });
+    FFabricoreFirmWare->Btn_New->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    Expect_Open(state, "Line 1");
+    EXPECT_TRUE(QFileInfo(dir.file("PROJECTS/Line 1/bin")).isDir());
+    EXPECT_TRUE(QDir(dir.file("PROJECTS/Line 1/bin")).isEmpty());
+
+    // Cancel changes nothing.
+    dialogs.Then([](QDialog* d) {
+        FNew_Project->E_New_Proj->setText("Other");
+        d->reject();
+    });
+    FFabricoreFirmWare->Btn_New->click();
+    Expect_Open(state, "Line 1");
+    EXPECT_FALSE(QFile::exists(dir.file("PROJECTS/Other")));
+}
+
+TEST_F(MainWindow, OpenConfiguration) {
+    Make_Project("Alpha");
+    Make_Project("Beta");
+    ModalWatcher dialogs;
+    Start();
+    dialogs.Then([](QDialog* d) {
+        FOpenConf->ListBox1->setCurrentRow(FOpenConf->SL.indexOf("Beta"));
+        d->accept();
+    });
+    FFabricoreFirmWare->Btn_Open->click();
+    Expect_Open(state, "Beta");
+
+    // The folder is deleted behind the program's back and PROJECTS is empty: the kept
+    // choice is not shown as open.
+    ASSERT_TRUE(QDir(dir.file("PROJECTS")).removeRecursively());
+    dialogs.Then([](QDialog* d) { d->accept(); });
+    FFabricoreFirmWare->Btn_Open->click();
+    EXPECT_EQ(FOpenConf->Name_Conf, "Beta");
+    Expect_None_Open(state);
+
+    // An empty choice (first showing with nothing listed) closes the open configuration.
+    Restart();
+    state.ProjectName = "Gamma";
+    state.ProjectDir = state.ProjectsDir + "/Gamma";
+    dialogs.Then([](QDialog* d) { d->accept(); });
+    FFabricoreFirmWare->Btn_Open->click();
+    EXPECT_EQ(state.ProjectName, "");
+    Expect_None_Open(state);
+    EXPECT_EQ(state.ParGenFile, "");
+}
+
+TEST_F(MainWindow, SaveFailureIsReportedAndClosingStillWorks) {
+    Start();
+    FFabricoreFirmWare->show();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Fabricor.xml"));
+    EXPECT_TRUE(FFabricoreFirmWare->close());
+    EXPECT_FALSE(FFabricoreFirmWare->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains("Fabricor.xml"));
+}
+
+TEST_F(MainWindow, LanguageChangeReachesTheLabels) {
+    if (!Real_Texts_Present()) GTEST_SKIP() << "the built-in texts are not in place yet";
+    ASSERT_TRUE(QDir().mkpath(dir.file("LANGUAGE")));
+    Write_File("LANGUAGE/Test.lng", "STR 0 = Anfang\nSTR 11 = \xc2\xb6Offen : \xc2\xb6\n");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "<lastlang><language>Test</language></lastlang></Conf_Settings>");
+    Make_Project("Line 1");
+    Start();
+    EXPECT_EQ(FFabricoreFirmWare->L_Begin->text(), "Anfang");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf->text(), "Offen : ");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Line 1");
+
+    state.LanguageName = "English";
+    Load_Language(state);
+    FFabricoreFirmWare->Change_Language();
+    EXPECT_EQ(FFabricoreFirmWare->L_Begin->text(), "Begin");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf->text(), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Line 1");
+    EXPECT_EQ(FNew_Project->windowTitle(), "Create New Configuration");
+    EXPECT_EQ(FOpenConf->windowTitle(), "Open Configuration");
+}

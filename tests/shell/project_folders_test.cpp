@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "shell/DeviceType.h"
+#include "shell/ProjectFolders.h"
+#include "shell/UComon.h"
+#include "support/TempAppDir.h"
+
+namespace {
+
+// Every entry below `root`, as relative paths, sorted.
+QStringList Tree(const QString& root) {
+    QStringList entries;
+    QDir dir(root);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        entries << info.fileName();
+        if (info.isDir()) {
+            for (const QString& below : Tree(info.filePath())) {
+                entries << info.fileName() + "/" + below;
+            }
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+}  // namespace
+
+TEST(ProgramFolders, CreatedBesideTheExecutable) {
+    TempAppDir dir;
+    AppState state;
+    Prepare_Program_Folders(state, dir.path() + "/");
+    EXPECT_EQ(state.AppDir, dir.path());
+    EXPECT_EQ(state.ProjectsDir, dir.path() + "/PROJECTS");
+    EXPECT_EQ(state.MasterDir, dir.path() + "/MASTER");
+    EXPECT_EQ(state.LanguageDir, dir.path() + "/LANGUAGE");
+    EXPECT_EQ(Tree(dir.path()), QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
+    Prepare_Program_Folders(state, dir.path());  // a second start finds them there
+    EXPECT_EQ(Tree(dir.path()), QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
+}
+
+TEST(ProjectFolderCreation, NamesTable) {
+    struct Case {
+        QString name;
+        int result;
+    };
+    const Case cases[] = {
+        {"Line 1", 0},
+        {" padded ", 0},  // taken exactly as typed
+        {QString::fromUtf8("Linie Ü"), 0},
+        {"", kSlotNameEmpty},
+        {"Existing", kSlotNameExists},
+        {"EXISTING", kSlotNameExists},
+        {"existing", kSlotNameExists},
+        {"../x", kSlotNameNotValid},
+        {"a/b", kSlotNameNotValid},
+        {"a\\b", kSlotNameNotValid},
+        {".", kSlotNameNotValid},
+        {"..", kSlotNameNotValid},
+        {QString("a") + QChar(0) + "b", kSlotNameNotValid},
+        {"/tmp/abs", kSlotNameNotValid},
+        {"a_file", kSlotNameNotValid},         // a file of that name is in the way
+        {QString(300, 'n'), kSlotNameNotValid},  // too long for the file system
+    };
+    for (const Case& c : cases) {
+        TempAppDir app;
+        const QString projects = app.file("PROJECTS");
+        QDir().mkpath(projects + "/Existing");
+        QFile(projects + "/a_file").open(QIODevice::WriteOnly);
+        const QStringList before = Tree(app.path());
+
+        EXPECT_EQ(Create_Project_Folder(projects, c.name), c.result) << c.name.toStdString();
+        QStringList expected = before;
+        if (c.result == 0) {
+            expected << "PROJECTS/" + c.name << "PROJECTS/" + c.name + "/bin";
+            expected.sort();
+        }
+        EXPECT_EQ(Tree(app.path()), expected) << c.name.toStdString();
+    }
+}
+
+TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
+    TempAppDir app;
+    for (const char* folder : {"Alpha", "beta", ".hidden"}) QDir(app.path()).mkdir(folder);
+    QFile(app.file("file.txt")).open(QIODevice::WriteOnly);
+
+    QStringList names = List_Project_Folders(app.path());
+    names.sort();
+    EXPECT_EQ(names, QStringList({".hidden", "Alpha", "beta"}));
+    EXPECT_TRUE(List_Project_Folders(app.file("missing")).isEmpty());
+
+    const QStringList list = {"Alpha", "beta", "BETA2"};
+    struct Case {
+        QString name;
+        int position;
+    };
+    for (const Case& c : {Case{"alpha", 0}, Case{"BETA", 1}, Case{"Beta2", 2}, Case{"gamma", -1},
+                          Case{"", -1}, Case{"alph", -1}}) {
+        EXPECT_EQ(Search_Name(list, c.name), c.position) << c.name.toStdString();
+    }
+}
+
+TEST(ProjectFolderNames, NameWithinProjects) {
+    const QString projects = "/app/PROJECTS";
+    EXPECT_EQ(Project_Name_In(projects, "/app/PROJECTS/Line 1"), "Line 1");
+    EXPECT_EQ(Project_Name_In(projects, ""), "");
+    EXPECT_EQ(Project_ParGen_File("/app/PROJECTS/Line 1"), "/app/PROJECTS/Line 1/ParGen.xml");
+    EXPECT_EQ(Project_ParGen_File(""), "");
+}
+
+TEST(DeviceType, Table) {
+    struct Case {
+        const char* what;
+        const char* content;  // nullptr: no file
+        int type;
+    };
+    const Case cases[] = {
+        {"Ethernet", "<Par_Gen><Device_Type_Type>1</Device_Type_Type></Par_Gen>", 1},
+        {"serial", "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>", 0},
+        {"01", "<Par_Gen><Device_Type_Type>01</Device_Type_Type></Par_Gen>", 0},
+        {"2", "<Par_Gen><Device_Type_Type>2</Device_Type_Type></Par_Gen>", 0},
+        {"blank around", "<Par_Gen><Device_Type_Type> 1</Device_Type_Type></Par_Gen>", 0},
+        {"key missing", "<Par_Gen><Port_0_Baud>1</Port_0_Baud></Par_Gen>", 0},
+        {"not well-formed", "<Par_Gen><Device_Type_Type>1</Par_Gen>", 0},
+        {"missing file", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        TempAppDir dir;
+        const QString path = dir.file("ParGen.xml");
+        if (c.content) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        EXPECT_EQ(Device_Type_Of(path), c.type) << c.what;
+    }
+}

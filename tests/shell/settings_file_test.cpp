@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "shell/SettingsFile.h"
+#include "shell/UComon.h"
+#include "support/TempAppDir.h"
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The values read from a file, in a form a table can state in one line.
+struct Kept {
+    QString project;
+    QString ip;
+    QString language;
+    bool internet, update, jump, autoSize;
+
+    bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& k, std::ostream* os) {
+    *os << "{" << k.project.toStdString() << ", " << k.ip.toStdString() << ", "
+        << k.language.toStdString() << ", " << k.internet << k.update << k.jump << k.autoSize
+        << "}";
+}
+
+Kept Read_Kept(const QByteArray& content, bool writeFile = true) {
+    TempAppDir dir;
+    if (writeFile) Write(dir.file("Fabricor.xml"), content);
+    AppState state;
+    state.ProjectName = "stale";
+    state.EnableInternet = true;
+    Read_Settings_File(state, dir.path());
+    return {state.ProjectName,    state.LastIpAddress, state.LanguageName,
+            state.EnableInternet, state.EnableUpdate,  state.JumpFieldTables,
+            state.DoubleClickAutoSize};
+}
+
+QByteArray Flags(const char* i, const char* u, const char* j, const char* d) {
+    return QByteArray("<Conf_Settings><lastinternet>") + "<enable_internet>" + i +
+           "</enable_internet><enable_update>" + u + "</enable_update><enable_jump_field_tables>" +
+           j + "</enable_jump_field_tables><Double_Click_Auto_Size>" + d +
+           "</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+}
+
+const QByteArray kFull =
+    "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+    "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+    "<lastlang><language>Deutsch</language></lastlang>"
+    "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+    "<enable_jump_field_tables>1</enable_jump_field_tables>"
+    "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+
+const Kept kDefaults{"", "192.168.2.205", "English", false, false, false, false};
+const Kept kFullValues{"Line 1", "10.0.0.7", "Deutsch", true, true, true, true};
+
+}  // namespace
+
+TEST(SettingsFileRead, MissingFileGivesDefaults) {
+    EXPECT_EQ(Read_Kept({}, false), kDefaults);
+}
+
+TEST(SettingsFileRead, Table) {
+    struct Case {
+        const char* what;
+        QByteArray content;
+        Kept expected;
+    };
+    const Case cases[] = {
+        {"canonical file", kFull, kFullValues},
+        {"flags exactly 1", Flags("1", "1", "1", "1"), {"", "192.168.2.205", "English", 1, 1, 1, 1}},
+        {"flag texts other than 1", Flags("true", "01", " 1", ""),
+         {"", "192.168.2.205", "English", 0, 0, 0, 0}},
+        {"enable_update missing",
+         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+         "<enable_jump_field_tables>1</enable_jump_field_tables>"
+         "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>",
+         {"", "192.168.2.205", "English", 1, 0, 1, 1}},
+        {"lastinternet missing",
+         "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
+         "<enable_internet>1</enable_internet></Conf_Settings>",
+         {"P", "192.168.2.205", "English", 0, 0, 0, 0}},
+        {"reordered and with extra elements",
+         "<Conf_Settings><extra><x>1</x></extra>"
+         "<lastinternet><Double_Click_Auto_Size>1</Double_Click_Auto_Size>"
+         "<enable_update>1</enable_update><enable_jump_field_tables>1</enable_jump_field_tables>"
+         "<enable_internet>1</enable_internet></lastinternet>"
+         "<lastlang><language>Deutsch</language></lastlang>"
+         "<lastipadd><other/><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+         "<lastproj><projectname>Line 1</projectname></lastproj></Conf_Settings>",
+         kFullValues},
+        {"first element of a name wins",
+         "<Conf_Settings><lastlang><language>A</language><language>B</language></lastlang>"
+         "</Conf_Settings>",
+         {"", "192.168.2.205", "A", 0, 0, 0, 0}},
+        {"empty and blank texts kept as they stand",
+         "<Conf_Settings><lastproj><projectname> a b </projectname></lastproj>"
+         "<lastipadd><ipaddress></ipaddress></lastipadd></Conf_Settings>",
+         {" a b ", "", "English", 0, 0, 0, 0}},
+        {"escaped characters", 
+         "<Conf_Settings><lastproj><projectname>A &amp; B &lt;1&gt;</projectname></lastproj>"
+         "</Conf_Settings>",
+         {"A & B <1>", "192.168.2.205", "English", 0, 0, 0, 0}},
+        {"declaration first", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kFull, kFullValues},
+        {"comment first", "<!-- hand edited -->\n" + kFull, kFullValues},
+        {"other root element",
+         "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>", kDefaults},
+        {"not XML at all", "garbage \x01\x02", kDefaults},
+        {"empty file", "", kDefaults},
+        {"cut short keeps the values before the cut",
+         "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+         "<lastipadd><ipaddress>10.0",
+         {"Line 1", "192.168.2.205", "English", 0, 0, 0, 0}},
+        {"fault after the root keeps its values", kFull + "<second/>", kFullValues},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read_Kept(c.content), c.expected) << c.what;
+    }
+}
+
+TEST(SettingsFileWrite, CanonicalBytes) {
+    AppState state;
+    state.ProjectName = "A & B";
+    state.LastIpAddress = "10.0.0.7";
+    state.LanguageName = "Deutsch";
+    state.EnableInternet = true;
+    state.EnableUpdate = false;
+    state.JumpFieldTables = true;
+    state.DoubleClickAutoSize = false;
+    const QByteArray expected =
+        "<Conf_Settings>\n"
+        "  <lastproj>\n"
+        "    <projectname>A &amp; B</projectname>\n"
+        "  </lastproj>\n"
+        "  <lastipadd>\n"
+        "    <ipaddress>10.0.0.7</ipaddress>\n"
+        "  </lastipadd>\n"
+        "  <lastlang>\n"
+        "    <language>Deutsch</language>\n"
+        "  </lastlang>\n"
+        "  <lastinternet>\n"
+        "    <enable_internet>1</enable_internet>\n"
+        "    <enable_update>0</enable_update>\n"
+        "    <enable_jump_field_tables>1</enable_jump_field_tables>\n"
+        "    <Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n"
+        "  </lastinternet>\n"
+        "</Conf_Settings>\n";
+    EXPECT_EQ(Settings_File_Bytes(state), expected);
+}
+
+TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
+    const AppState samples[] = {
+        [] {
+            AppState s;
+            Set_Default_Settings(s);
+            return s;
+        }(),
+        [] {
+            AppState s;
+            s.ProjectName = QString::fromUtf8(" Linie Ü <1> ");
+            s.LastIpAddress = "1.2.3.4";
+            s.LanguageName = QString::fromUtf8("Français");
+            s.EnableUpdate = s.DoubleClickAutoSize = true;
+            return s;
+        }(),
+        [] {
+            AppState s;
+            s.ProjectName = " ";  // a blank name survives, although it is only white space
+            s.EnableInternet = s.JumpFieldTables = true;
+            return s;
+        }(),
+    };
+    for (const AppState& written : samples) {
+        TempAppDir dir;
+        ASSERT_EQ(Write_Settings_File(written, dir.path()), QString());
+        AppState read;
+        Read_Settings_File(read, dir.path());
+        EXPECT_EQ(read.ProjectName, written.ProjectName);
+        EXPECT_EQ(read.LastIpAddress, written.LastIpAddress);
+        EXPECT_EQ(read.LanguageName, written.LanguageName);
+        EXPECT_EQ(read.EnableInternet, written.EnableInternet);
+        EXPECT_EQ(read.EnableUpdate, written.EnableUpdate);
+        EXPECT_EQ(read.JumpFieldTables, written.JumpFieldTables);
+        EXPECT_EQ(read.DoubleClickAutoSize, written.DoubleClickAutoSize);
+    }
+}
+
+TEST(SettingsFileWrite, FailureNamesTheFile) {
+    TempAppDir dir;
+    // A folder in the file's place makes the write fail, whatever the user's rights.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Fabricor.xml"));
+    AppState state;
+    Set_Default_Settings(state);
+    const QString error = Write_Settings_File(state, dir.path());
+    EXPECT_TRUE(error.contains("Fabricor.xml")) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file("Fabricor.xml")).isDir());
+}
