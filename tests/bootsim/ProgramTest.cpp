@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "Frames.h"
 #include "PtyClient.h"
@@ -49,4 +50,20 @@ TEST(BootSimProgram, BadOptionEndsWithAMessage) {
     EXPECT_NE(sim.exitCode(), 0);
     EXPECT_TRUE(sim.readAllStandardError().contains("--late"));
     EXPECT_TRUE(sim.readAllStandardOutput().isEmpty());
+}
+
+TEST(BootSimProgram, EachTerminationSignalSavesAndExitsCleanly) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        const QString memory = dir.filePath("memory.bin");
+        QProcess sim;
+        sim.start(BOOTSIM_PATH, {"--memory", memory});
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        ASSERT_EQ(::kill(pid_t(sim.processId()), signal), 0);
+        ASSERT_TRUE(sim.waitForFinished(5000));
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(sim.exitCode(), 0);
+        EXPECT_EQ(QFile(memory).size(), 0x58000);
+    }
 }
