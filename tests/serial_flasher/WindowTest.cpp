@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "FakeTransport.h"
+#include "Unit1.h"
+
+namespace {
+
+QString Text_Of(const QLabel* label) { return label->text(); }
+QColor Colour_Of(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+// Every label of the window lies wholly inside its panel and the window.
+void Expect_No_Text_Cut(const TFUpdate& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window)) continue;
+        const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window.rect().contains(inWindow)) << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+}
+
+UpdateOptions Options(QStringList arguments) { return Parse_Command_Line(arguments); }
+
+}  // namespace
+
+TEST(UpdateWindow, ModesChooseThePanel) {
+    TFUpdate service(Options({}));
+    EXPECT_TRUE(service.Panel_Button->isVisibleTo(&service));
+    EXPECT_FALSE(service.Panel_Auto->isVisibleTo(&service));
+    EXPECT_EQ(service.size(), QSize(442, 237));
+    EXPECT_FALSE(service.T_Avvio_Auto->isActive());
+    EXPECT_EQ(service.Exit_Code(), kExitOk);
+
+    TFUpdate automatic(Options({"/dev/none", "NO", "NO", "PW", "NO", "", "/none"}));
+    EXPECT_TRUE(automatic.Panel_Auto->isVisibleTo(&automatic));
+    EXPECT_FALSE(automatic.Panel_Button->isVisibleTo(&automatic));
+    EXPECT_EQ(automatic.size(), QSize(402, 162));
+    EXPECT_TRUE(automatic.T_Avvio_Auto->isActive());
+    EXPECT_EQ(automatic.T_Avvio_Auto->interval(), 300);
+    EXPECT_EQ(automatic.windowTitle(), "DA52837 Serial Update");
+    EXPECT_EQ(Text_Of(automatic.LInit), "Waiting...");
+    automatic.T_Avvio_Auto->stop();
+}
+
+TEST(UpdateWindow, StatusRowsTextsAndColours) {
+    TFUpdate window(Options({"/dev/none", "FW", "FR", "PW", "PR", "a", "b"}));
+    window.T_Avvio_Auto->stop();
+    struct Case {
+        StatusCodes codes;
+        const char* init;
+        const char* firm;
+        const char* proj;
+        QColor firmColour;
+    } cases[] = {
+        {{0, 0, 1}, "Waiting...", "Not Used", "Waiting...", QColor(128, 128, 128)},
+        {{1, 3, 4}, "OK", "Write in Progress...", "Read in Progress...", QColor(0, 128, 0)},
+        {{2, 2, 5}, "Device Not Found", "OK", "Error", QColor(0, 255, 0)},
+        {{1, 6, 7}, "OK", "Error After Read", "File Project not found", QColor(255, 0, 0)},
+        {{1, 7, 4}, "OK", "File Firmware not found", "Read in Progress...", QColor(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        window.Show_Status(c.codes);
+        EXPECT_EQ(Text_Of(window.LInit), c.init);
+        EXPECT_EQ(Text_Of(window.LFirm), c.firm);
+        EXPECT_EQ(Text_Of(window.LProj), c.proj);
+        EXPECT_EQ(Colour_Of(window.LFirm), c.firmColour) << c.firm;
+        Expect_No_Text_Cut(window);
+    }
+    EXPECT_EQ(Colour_Of(window.LInit), QColor(0, 255, 0));
+    EXPECT_EQ(Colour_Of(window.LProj), QColor(0, 0, 255));
+    if (!qEnvironmentVariableIsEmpty("SERIAL_FLASHER_PNG")) {
+        window.grab().save(qEnvironmentVariable("SERIAL_FLASHER_PNG"));
+    }
+}
+
+TEST(UpdateWindow, ProjectAloneThroughTheSequence) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("bank.bin");
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'p'));
+    }
+    auto device = std::make_shared<FakeDevice>();
+    TFUpdate window(Options({"/dev/fake", "NO", "FR", "PW", "NO", "missing.sim", project}),
+                    Fake_Factory(device));
+    window.T_Avvio_Auto->stop();
+    window.Sequence().Auto_Sequence();
+
+    EXPECT_EQ(Text_Of(window.LInit), "OK");
+    EXPECT_EQ(Text_Of(window.LFirm), "Not Used");
+    EXPECT_EQ(Text_Of(window.LProj), "OK");
+    EXPECT_EQ(device->Frames().size(), 16u);
+    EXPECT_EQ(device->Block_At(0x24780), QByteArray(128, 'p'));
+    EXPECT_EQ(window.GPB->value(), 100);
+    EXPECT_EQ(window.Exit_Code(), kExitOk);
+    EXPECT_EQ(device->openedDevice, "/dev/fake");
+}
+
+TEST(UpdateWindow, ReadBackThatDiffersStopsBeforeTheProject) {
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath("fw.sim");
+    const QString project = dir.filePath("bank.bin");
+    for (const QString& name : {firmware, project}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, 'f'));
+    }
+    // Reads answer with blocks of zeros: a good reply whose data differs from the file.
+    auto device = std::make_shared<FakeDevice>();
+    device->Set_Responder([](const QByteArray& frame, int) -> QByteArray {
+        if (frame.mid(8, 2) == "03") return QByteArray(256, '0') + "00";
+        return "02 O.K.\r";
+    });
+    TFUpdate window(Options({"/dev/fake", "FW", "FR", "PW", "PR", firmware, project}),
+                    Fake_Factory(device));
+    window.T_Avvio_Auto->stop();
+    window.Sequence().Auto_Sequence();
+
+    EXPECT_EQ(Text_Of(window.LFirm), "Error After Read");
+    EXPECT_EQ(Text_Of(window.LProj), "Waiting...");
+    EXPECT_EQ(device->Frames().size(), 6u);  // 3 writes and 3 reads of the firmware
+    EXPECT_EQ(window.Exit_Code(), kExitFailed);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.b79"}), QStringList());
+}
+
+TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath("fw.sim");
+    {
+        QFile file(firmware);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'f'));
+    }
+    auto device = std::make_shared<FakeDevice>();
+    device->Hold();  // the device never answers
+    TFUpdate window(Options({"/dev/fake", "FW", "NO", "NO", "NO", firmware, ""}),
+                    Fake_Factory(device));
+    window.T_Avvio_Auto->stop();
+    window.show();
+    QTimer::singleShot(2500, &window, &QWidget::close);
+    QElapsedTimer clock;
+    clock.start();
+    window.Sequence().Auto_Sequence();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle);
+    EXPECT_EQ(device->Frames().size(), 1u);
+    EXPECT_EQ(window.Exit_Code(), kExitFailed);
+}
