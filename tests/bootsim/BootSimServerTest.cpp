@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,4 +171,17 @@ TEST(BootSimServer, LateRepliesAndTheFrameLog) {
         EXPECT_TRUE(lines[i].mid(24).startsWith(expected[i])) << lines[i].toStdString();
     }
     EXPECT_TRUE(lines[1].endsWith("[late 300 ms]"));
+}
+
+TEST(BootSimServer, FailedSaveAtStopIsReported) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ServerOptions options;
+    options.memoryFile = folder + "/memory.bin";
+    BootSimServer server(options);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(server.stop());
+    EXPECT_TRUE(server.lastError().contains("memory.bin")) << server.lastError().toStdString();
 }

@@ -242,18 +242,17 @@ bool BootSimServer::start(QString* error) {
     return true;
 }
 
-void BootSimServer::stop() {
+bool BootSimServer::stop() {
     if (!isRunning()) {
-        return;
+        return true;
     }
     stopRequested_ = true;
     channel_.wake();
     thread_.join();
     loop_.reset();
-    if (!options_.memoryFile.isEmpty()) {
-        saveMemory();
-    }
+    const bool saved = options_.memoryFile.isEmpty() || saveMemory();
     channel_.close();
+    return saved;
 }
 
 bool BootSimServer::saveMemory() {

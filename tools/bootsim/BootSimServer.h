@@ -34,7 +34,8 @@ class BootSimServer {
     // Loads the memory file, opens the log and the pseudo-terminal, starts serving.
     bool start(QString* error = nullptr);
     // Stops serving, saves the memory file and closes the pseudo-terminal. Safe to repeat.
-    void stop();
+    // False when the memory file could not be saved (see lastError()).
+    bool stop();
     bool isRunning() const { return thread_.joinable(); }
 
     // Path of the device a client opens, e.g. "/dev/pts/5"; empty when not started.

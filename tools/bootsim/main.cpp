@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     bootsim::waitForTerminationSignal();
-    server.stop();
+    const bool saved = server.stop();
     if (!server.lastError().isEmpty()) {
         printError(server.lastError());
     }
-    return 0;
+    return saved ? 0 : 1;
 }
