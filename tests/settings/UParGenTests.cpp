@@ -500,8 +500,8 @@ TEST_F(ParGenDialog, NoVisibleTextIsCut) {
             if (!widget->isVisible()) continue;
             int needed = 0;
             if (auto* label = qobject_cast<QLabel*>(widget)) {
-                needed = label->fontMetrics().horizontalAdvance(label->text()) +
-                         2 * label->margin();
+                needed =
+                    label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
                 EXPECT_LE(label->fontMetrics().height(), label->height())
                     << label->objectName().toStdString();
             } else if (qobject_cast<QAbstractButton*>(widget)) {
