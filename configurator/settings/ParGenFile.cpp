@@ -55,7 +55,35 @@ std::optional<QString> ParGenFile::Value(const QString& key) const {
     return element.text();
 }
 
+namespace {
+
+// Whether XML can hold `text`: no control characters other than tab and line
+// breaks, no unpaired surrogates, no U+FFFE or U+FFFF. Written as they are, such
+// characters would leave a file that no reader can load.
+bool Is_Xml_Text(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
+                   c == 0xFFFE || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
+    for (const auto& [key, text] : values) {
+        if (!Is_Xml_Text(text)) {
+            return QStringLiteral(
+                       "Cannot write the file %1: the value of %2 holds a character "
+                       "that the file cannot store.")
+                .arg(QDir::toNativeSeparators(path), key);
+        }
+    }
     QDomDocument document;
     QDomElement record = document.createElement(QStringLiteral("Par_Gen"));
     document.appendChild(record);

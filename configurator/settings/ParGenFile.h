@@ -38,5 +38,6 @@ class ParGenFile {
 
 // Writes a parameter file anew: the record element with one child per (key, text)
 // pair in the given order, then the version comment. Atomic; returns an empty text
-// on success, else a message that names the file.
+// on success, else a message that names the file. A text holding a character XML
+// cannot carry (a control character, say) is refused and nothing is written.
 QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values);

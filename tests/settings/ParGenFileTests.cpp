@@ -110,3 +110,34 @@ TEST(ParGenFile, WriteFailureNamesTheFileAndLeavesNothing) {
     EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
+
+TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
+    TempAppDir dir;
+    const QString path = dir.file("ParGen.xml");
+    ASSERT_EQ(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}), QString());
+    const QByteArray earlier = Read_Bytes(path);
+    struct Case {
+        const char* name;
+        QString text;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"control character", QString("1") + QChar(1) + "2", false},
+        {"nul", QString("1") + QChar(0), false},
+        {"lone surrogate", QString(QChar(0xD800)), false},
+        {"non-character", QString(QChar(0xFFFF)), false},
+        {"tab", "1\t2", true},
+        {"accented and astral", QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80"), true},
+    };
+    for (const Case& c : cases) {
+        const QString error = Write_ParGen_File(path, {{"Port_0_DevID", c.text}});
+        if (c.written) {
+            EXPECT_EQ(error, QString()) << c.name;
+            EXPECT_EQ(ParGenFile::Load(path).Value("Port_0_DevID"), c.text) << c.name;
+            ASSERT_EQ(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}), QString());
+        } else {
+            EXPECT_TRUE(error.contains("ParGen.xml") && error.contains("Port_0_DevID")) << c.name;
+            EXPECT_EQ(Read_Bytes(path), earlier) << c.name;
+        }
+    }
+}
