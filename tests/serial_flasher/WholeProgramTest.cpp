@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "BootSimServer.h"
+#include "ProgramRun.h"
+
+namespace {
+
+constexpr int kFirmwareBytes = 128 * 1024;
+constexpr int kProjectBytes = 2048;
+constexpr uint32_t kFirmwareAddress = 0x4000;
+constexpr uint32_t kProjectAddress = 0x24000;
+constexpr uint32_t kProgramImageBase = 0x4000;  // address of the memory file's first byte
+constexpr int kRunTimeoutMs = 120000;
+
+QByteArray Random_Bytes(int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+struct WholeProgram : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("MASTER"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("P/bin"));
+        firmware = dir.filePath("MASTER/rud52836.sim");
+        project = dir.filePath("P/bin/bank.bin");
+    }
+
+    void Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QStringList Arguments(const QString& port, const QStringList& words) const {
+        return QStringList{port} + words + QStringList{firmware, project};
+    }
+
+    QStringList Read_Backs_Left() const {
+        QStringList left;
+        for (const char* folder : {"MASTER", "P/bin"}) {
+            left += QDir(dir.filePath(folder)).entryList({"*.b79"}, QDir::Files);
+        }
+        return left;
+    }
+
+    QTemporaryDir dir;
+    QString firmware;
+    QString project;
+};
+
+}  // namespace
+
+TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
+    const QByteArray firmwareBytes = Random_Bytes(kFirmwareBytes, 1);
+    const QByteArray projectBytes = Random_Bytes(kProjectBytes, 2);
+    Write(firmware, firmwareBytes);
+    Write(project, projectBytes);
+    const QString memoryFile = dir.filePath("memory.bin");
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--memory", memoryFile}));
+
+    FlasherRun run;
+    run.Start(Arguments(sim.Device(), {"FW", "FR", "PW", "PR"}));
+    ASSERT_EQ(run.Exit_Code(kRunTimeoutMs), 0) << run.Lines().join('\n').toStdString();
+    sim.Stop();
+
+    const QStringList expected = {
+        "INIT : Waiting...",   "FIRMWARE : Waiting...",         "PROJECT : Waiting...",
+        "INIT : OK",           "FIRMWARE : Write in Progress...", "FIRMWARE : Read in Progress...",
+        "FIRMWARE : OK",       "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
+        "PROJECT : OK"};
+    EXPECT_EQ(run.Lines(), expected);
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+
+    QFile memory(memoryFile);
+    ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+    const QByteArray image = memory.readAll();
+    EXPECT_TRUE(image.mid(kFirmwareAddress - kProgramImageBase, kFirmwareBytes) == firmwareBytes);
+    EXPECT_TRUE(image.mid(kProjectAddress - kProgramImageBase, kProjectBytes) == projectBytes);
+}
+
+TEST_F(WholeProgram, ReadBackThatDiffersLeavesTheProjectAlone) {
+    constexpr int kSmallFirmware = 4096;
+    constexpr int kFirmwareFrames = kSmallFirmware / 128;
+    Write(firmware, Random_Bytes(kSmallFirmware, 3));
+    Write(project, Random_Bytes(kProjectBytes, 4));
+    bootsim::BootSimServer server;
+    ASSERT_TRUE(server.start());
+
+    FlasherRun run;
+    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
+    // Once the last firmware block is written, spoil it in the device during the pause that
+    // comes before the read-back.
+    QElapsedTimer clock;
+    clock.start();
+    while (server.framesReceived() < kFirmwareFrames && clock.elapsed() < kRunTimeoutMs) {
+        QThread::msleep(1);
+    }
+    ASSERT_EQ(server.framesReceived(), kFirmwareFrames);
+    ASSERT_TRUE(server.writeMemory(bootsim::MemoryType::Program,
+                                   kFirmwareAddress + kSmallFirmware - 1, QByteArray(1, '\x5A')));
+
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error After Read"));
+    EXPECT_FALSE(run.Lines().contains("PROJECT : Write in Progress..."));
+    EXPECT_EQ(server.framesReceived(), 2 * kFirmwareFrames);
+    EXPECT_EQ(server.readMemory(bootsim::MemoryType::Program, kProjectAddress, 16),
+              QByteArray(16, char(0xFF)));
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+    server.stop();
+}
+
+TEST_F(WholeProgram, MissingFirmwareFile) {
+    Write(project, Random_Bytes(kProjectBytes, 5));
+    bootsim::BootSimServer server;
+    ASSERT_TRUE(server.start());
+
+    FlasherRun run;
+    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : File Firmware not found"));
+    EXPECT_TRUE(run.Lines().contains("PROJECT : Waiting..."));
+    EXPECT_EQ(run.Lines().filter("PROJECT").size(), 1);
+    EXPECT_EQ(server.framesReceived(), 0);
+    server.stop();
+}
+
+TEST_F(WholeProgram, PortThatDoesNotExist) {
+    Write(firmware, Random_Bytes(1024, 6));
+    FlasherRun run;
+    run.Start(Arguments(dir.filePath("no-such-tty"), {"FW", "NO", "NO", "NO"}));
+    qint64 at = 0;
+    ASSERT_TRUE(run.Wait_For_Line("INIT : Device Not Found", 10000, &at));
+    // 300 ms start delay, then the 1200 ms the link gets to open the port.
+    EXPECT_GE(at, 1400);
+    EXPECT_LT(at, 4000);
+    EXPECT_EQ(run.Exit_Code(10000), 1);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Waiting..."));
+}
+
+TEST_F(WholeProgram, DeviceThatStopsAnsweringEndsInError) {
+    Write(firmware, Random_Bytes(4096, 7));
+    SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--stop-after", "10"}));
+
+    FlasherRun run;
+    run.Start(Arguments(sim.Device(), {"FW", "NO", "NO", "NO"}));
+    // Each of the 5 attempts at the 11th block waits about 11 s for an answer.
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
+    EXPECT_GE(run.Elapsed(), 50000);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
+    EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
+}
+
+TEST_F(WholeProgram, NothingToUpdate) {
+    FlasherRun run;
+    run.Start(Arguments("/dev/null", {"NO", "NO", "NO", "NO"}));
+    EXPECT_EQ(run.Exit_Code(10000), 2);
+    EXPECT_TRUE(run.Error_Output().contains("Error!!! No update must do into device."));
+    EXPECT_TRUE(run.Lines().isEmpty());
+}
