@@ -190,22 +190,32 @@ void TFParGen::Create_Controls() {
     body = CP_Ethernet->body();
     L_Ethernet_IP = Make_Label(body, QStringLiteral("L_Ethernet_IP"), 0);
     const auto ip = Make_Byte_Row(body, QStringLiteral("E_Ethernet_IP"), Field_Top(0));
-    E_Ethernet_IP1 = ip[0], E_Ethernet_IP2 = ip[1], E_Ethernet_IP3 = ip[2], E_Ethernet_IP4 = ip[3];
+    E_Ethernet_IP1 = ip[0];
+    E_Ethernet_IP2 = ip[1];
+    E_Ethernet_IP3 = ip[2];
+    E_Ethernet_IP4 = ip[3];
     L_Ethernet_SM = Make_Label(body, QStringLiteral("L_Ethernet_SM"), 1);
     const auto sm = Make_Byte_Row(body, QStringLiteral("E_Ethernet_SM"), Field_Top(1));
-    E_Ethernet_SM1 = sm[0], E_Ethernet_SM2 = sm[1], E_Ethernet_SM3 = sm[2], E_Ethernet_SM4 = sm[3];
+    E_Ethernet_SM1 = sm[0];
+    E_Ethernet_SM2 = sm[1];
+    E_Ethernet_SM3 = sm[2];
+    E_Ethernet_SM4 = sm[3];
     const int gatewayTop = Field_Top(2) + kGatewayRowShift;
     CB_Ethernet_En_GAT = Make<QCheckBox>(body, QStringLiteral("CB_Ethernet_En_GAT"),
                                          QRect(kLabelX, gatewayTop, kLabelWidth, kCheckHeight));
     const auto gat = Make_Byte_Row(body, QStringLiteral("E_Ethernet_GAT"), gatewayTop);
-    E_Ethernet_GAT1 = gat[0], E_Ethernet_GAT2 = gat[1], E_Ethernet_GAT3 = gat[2],
+    E_Ethernet_GAT1 = gat[0];
+    E_Ethernet_GAT2 = gat[1];
+    E_Ethernet_GAT3 = gat[2];
     E_Ethernet_GAT4 = gat[3];
     // Rows that are never shown: DNS, TCP port, UDP port.
     CB_Ethernet_DNS = Make<QCheckBox>(body, QStringLiteral("CB_Ethernet_DNS"),
                                       QRect(kLabelX, Field_Top(3), kLabelWidth, kCheckHeight));
     const auto dns =
         Make_Byte_Row(body, QStringLiteral("E_Ethernet_DNS"), Field_Top(3), &L_Ethernet_DNS_Dots);
-    E_Ethernet_DNS1 = dns[0], E_Ethernet_DNS2 = dns[1], E_Ethernet_DNS3 = dns[2],
+    E_Ethernet_DNS1 = dns[0];
+    E_Ethernet_DNS2 = dns[1];
+    E_Ethernet_DNS3 = dns[2];
     E_Ethernet_DNS4 = dns[3];
     L_Ethernet_TCP_Port = Make_Label(body, QStringLiteral("L_Ethernet_TCP_Port"), 4);
     L_Ethernet_TCP_Port->setText(QStringLiteral("TCP Port"));
