@@ -67,15 +67,17 @@ TEST_F(NewProjectDialog, EachShowingStartsEmptyAndEnterCreatesOnce) {
     ModalWatcher dialogs;
     Start();
     FNew_Project->E_New_Proj->setText("left over");
-    dialogs.Then([](QDialog*) {
+    dialogs.Then([this](QDialog*) {
         EXPECT_EQ(FNew_Project->E_New_Proj->text(), "");
-        FNew_Project->E_New_Proj->setText("Line 1");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+        // Enter on an empty name: one message, not a second one from a default button.
+        QApplication::sendEvent(FNew_Project->E_New_Proj, &enter);
+        EXPECT_EQ(messages.texts(), QStringList({state.text(107)}));
+        FNew_Project->E_New_Proj->setText("Line 1");
         QApplication::sendEvent(FNew_Project->E_New_Proj, &enter);
     });
     EXPECT_EQ(FNew_Project->exec(), QDialog::Accepted);
-    // One creation only: a second OK from the same key would report the folder as existing.
-    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(messages.shown.size(), 1u) << messages.texts().join("; ").toStdString();
     EXPECT_TRUE(QFileInfo(dir.file("PROJECTS/Line 1/bin")).isDir());
 }
 
