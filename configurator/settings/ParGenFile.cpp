@@ -1,7 +1,9 @@
 #include "settings/ParGenFile.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include "shell/AtomicFile.h"
 
@@ -25,34 +27,77 @@ ParGenFile ParGenFile::Load(const QString& path) {
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
         return file;
     }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!file.document_.setContent(&source, &message, &line, &column)) {
-        file.state_ = State::Malformed;
-        file.errorText_ = QStringLiteral("%1: %2 (line %3, column %4)")
-                              .arg(QDir::toNativeSeparators(path), message)
-                              .arg(line)
-                              .arg(column);
-        return file;
+    file.Parse(source);
+    if (file.state_ == State::Malformed) {
+        file.errorText_ =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorText_);
     }
-    file.state_ = State::Loaded;
     return file;
 }
 
+// Keeps, for each element directly below the document's first node, the first
+// one's text, or no value when it holds elements. Whitespace-only texts are kept
+// as they are, so that a written value reads back unchanged.
+void ParGenFile::Parse(QIODevice& source) {
+    QXmlStreamReader reader(&source);
+    reader.setNamespaceProcessing(false);
+    bool firstNodeSeen = false;
+    bool recordIsFirst = false;
+    int depth = 0;
+    QString key;
+    QString text;
+    bool holdsElements = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartDocument:
+                // An XML declaration is a node ahead of the record element.
+                firstNodeSeen = !reader.documentVersion().isEmpty();
+                break;
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+                if (depth == 0) firstNodeSeen = true;
+                break;
+            case QXmlStreamReader::StartElement:
+                if (depth == 0 && !firstNodeSeen) {
+                    recordIsFirst = true;
+                } else if (depth == 1) {
+                    key = reader.qualifiedName().toString();
+                    text.clear();
+                    holdsElements = false;
+                } else if (depth >= 2) {
+                    holdsElements = true;
+                }
+                firstNodeSeen = true;
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                if (depth == 1 && recordIsFirst && !values_.contains(key)) {
+                    values_.insert(key, holdsElements ? std::nullopt : std::optional(text));
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (depth == 2) text += reader.text();
+                break;
+            default:
+                break;
+        }
+    }
+    if (reader.hasError()) {
+        state_ = State::Malformed;
+        values_.clear();
+        errorText_ = QStringLiteral("%1 (line %2, column %3)")
+                         .arg(reader.errorString())
+                         .arg(reader.lineNumber())
+                         .arg(reader.columnNumber());
+        return;
+    }
+    state_ = State::Loaded;
+}
+
 std::optional<QString> ParGenFile::Value(const QString& key) const {
-    if (state_ != State::Loaded) {
-        return std::nullopt;
-    }
-    const QDomElement record = document_.firstChild().toElement();
-    if (record.isNull()) {
-        return std::nullopt;
-    }
-    const QDomElement element = record.firstChildElement(key);
-    if (element.isNull() || !element.firstChildElement().isNull()) {
-        return std::nullopt;
-    }
-    return element.text();
+    return values_.value(key, std::nullopt);
 }
 
 namespace {

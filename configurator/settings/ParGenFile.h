@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QDomDocument>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QIODevice;
 
 // The 25 keys of a configuration's parameter file, in the order they are written.
 extern const QStringList kParGenKeys;
@@ -33,7 +35,11 @@ class ParGenFile {
   private:
     State state_ = State::Missing;
     QString errorText_;
-    QDomDocument document_;
+    void Parse(QIODevice& source);
+
+    // Text of the first element of each name below the first node; no value for
+    // one that holds elements.
+    QHash<QString, std::optional<QString>> values_;
 };
 
 // Writes a parameter file anew: the record element with one child per (key, text)

@@ -95,6 +95,7 @@ TEST(ParGenFields, WrittenValuesReadBackUnchanged) {
     values["Opt_Off_Status"] = "00061535";
     values["Ethernet_IP1"] = "300";
     values["Ethernet_SM3"] = "";
+    values["Ethernet_SM4"] = "   ";
     values["Ethernet_GAT2"] = "x.y";
     values["Ethernet_EN_GAT"] = "1";
     const QString path = dir.file("ParGen.xml");
