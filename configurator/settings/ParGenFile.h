@@ -33,9 +33,10 @@ class ParGenFile {
     std::optional<QString> Value(const QString& key) const;
 
   private:
+    void Parse(QIODevice& source);
+
     State state_ = State::Missing;
     QString errorText_;
-    void Parse(QIODevice& source);
 
     // Text of the first element of each name below the first node; no value for
     // one that holds elements.
