@@ -132,13 +132,27 @@ QIcon Button_Icon(ButtonPicture picture, int size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / kCanvas, size / kCanvas);
     switch (picture) {
-        case ButtonPicture::Info: Draw_Info(painter); break;
-        case ButtonPicture::Options: Draw_Options(painter); break;
-        case ButtonPicture::Close: Draw_Close(painter); break;
-        case ButtonPicture::New: Draw_New(painter); break;
-        case ButtonPicture::Open: Draw_Open(painter); break;
-        case ButtonPicture::Settings: Draw_Settings(painter); break;
-        case ButtonPicture::Update: Draw_Update(painter); break;
+        case ButtonPicture::Info:
+            Draw_Info(painter);
+            break;
+        case ButtonPicture::Options:
+            Draw_Options(painter);
+            break;
+        case ButtonPicture::Close:
+            Draw_Close(painter);
+            break;
+        case ButtonPicture::New:
+            Draw_New(painter);
+            break;
+        case ButtonPicture::Open:
+            Draw_Open(painter);
+            break;
+        case ButtonPicture::Settings:
+            Draw_Settings(painter);
+            break;
+        case ButtonPicture::Update:
+            Draw_Update(painter);
+            break;
     }
     painter.end();
     return QIcon(pixmap);

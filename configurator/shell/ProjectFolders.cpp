@@ -43,8 +43,8 @@ int Create_Project_Folder(const QString& projectsDir, const QString& name) {
 }
 
 QStringList List_Project_Folders(const QString& projectsDir) {
-    return QDir(projectsDir).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return QDir(projectsDir)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
 }
 
 int Search_Name(const QStringList& names, const QString& name) {

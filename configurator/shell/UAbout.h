@@ -7,7 +7,7 @@ struct AppState;
 // The About box (a simple box for now).
 class TFAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFAbout(AppState& state, QWidget* parent = nullptr);
 };
 

@@ -40,7 +40,7 @@ constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kStepLabelLeft = 16;
 constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
-constexpr int kBrivexMargin = 8;                                // from the client area's edges
+constexpr int kBrivexMargin = 8;                               // from the client area's edges
 
 const QString kTitleText =
     QStringLiteral("Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
@@ -190,7 +190,9 @@ void TFFabricoreFirmWare::Timer_UpdateTimer() {
     // The version check is not part of this window yet.
 }
 
-void TFFabricoreFirmWare::Set_Files() { state_.ParGenFile = Project_ParGen_File(state_.ProjectDir); }
+void TFFabricoreFirmWare::Set_Files() {
+    state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
+}
 
 void TFFabricoreFirmWare::Show_Configuration_Lines() {
     if (!state_.ProjectDir.isEmpty()) {

@@ -18,7 +18,7 @@ class QToolButton;
 // the language table, before any other window exists.
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
-public:
+  public:
     // `appDir` is the program folder (the executable's folder when run normally).
     TFFabricoreFirmWare(AppState& state, const QString& appDir, QWidget* parent = nullptr);
 
@@ -59,11 +59,11 @@ public:
     QLabel* L_Brivex = nullptr;
     QTimer* Timer_Update = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FormCreate(const QString& appDir);
     void Lay_Out_Controls();
     void Show_Configuration_Lines();

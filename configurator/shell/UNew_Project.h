@@ -12,7 +12,7 @@ class QPushButton;
 // with an empty bin folder under PROJECTS.
 class TFNew_Project : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFNew_Project(AppState& state, QWidget* parent = nullptr);
     void Set_Lang();
 
@@ -28,10 +28,10 @@ public:
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     AppState& state_;
 };
 

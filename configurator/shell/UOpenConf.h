@@ -13,7 +13,7 @@ class QPushButton;
 // selects the open one.
 class TFOpenConf : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFOpenConf(AppState& state, QWidget* parent = nullptr);
 
     void Load_Existing_Configuration();
@@ -35,11 +35,11 @@ public:
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void Follow_Size();
 
     AppState& state_;

@@ -7,11 +7,11 @@ struct AppState;
 // The software options dialog (an empty dialog with OK and Cancel for now).
 class TFSoftOptions : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFSoftOptions(AppState& state, QWidget* parent = nullptr);
     void Set_Lang();
 
-private:
+  private:
     AppState& state_;
 };
 

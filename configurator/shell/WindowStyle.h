@@ -14,8 +14,8 @@ class QWidget;
 inline const QColor kWindowColour(248, 247, 237);
 inline const QColor kLabelGrey(128, 128, 128);
 inline const QColor kFrameSilver(192, 192, 192);
-constexpr int kFontPixels = 11;       // 8 pt at 96 dpi
-constexpr int kCodeFontPixels = 32;   // 24 pt at 96 dpi
+constexpr int kFontPixels = 11;      // 8 pt at 96 dpi
+constexpr int kCodeFontPixels = 32;  // 24 pt at 96 dpi
 
 // Background colour, font and button style for a top-level window.
 void Apply_Window_Style(QWidget* window);

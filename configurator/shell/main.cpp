@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Create_Windows(App(), QCoreApplication::applicationDirPath());
-    FFabricoreFirmWare->setGeometry(QStyle::alignedRect(
-        Qt::LeftToRight, Qt::AlignCenter, FFabricoreFirmWare->size(),
-        FFabricoreFirmWare->screen()->availableGeometry()));
+    FFabricoreFirmWare->setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FFabricoreFirmWare->size(),
+                            FFabricoreFirmWare->screen()->availableGeometry()));
     FFabricoreFirmWare->show();
     const int result = app.exec();
     Destroy_Windows();

@@ -13,7 +13,7 @@
 // the next queued action inside the dialog's own event loop. A dialog left open by its
 // action, or opened with no action queued, is cancelled, so a test never hangs.
 class ModalWatcher : public QObject {
-public:
+  public:
     using Action = std::function<void(QDialog*)>;
 
     ModalWatcher() { qApp->installEventFilter(this); }
@@ -24,7 +24,7 @@ public:
     // Every dialog shown modally, in order.
     std::vector<QDialog*> opened;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (dialog && event->type() == QEvent::Show && dialog->windowModality() != Qt::NonModal) {
@@ -40,6 +40,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::deque<Action> actions_;
 };

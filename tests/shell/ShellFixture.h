@@ -12,7 +12,7 @@
 
 // A temporary program folder, recorded message boxes and the seven windows started in it.
 class ShellFixture : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Destroy_Windows(); }
 
     void Start() { Create_Windows(state, dir.path()); }
@@ -38,3 +38,8 @@ protected:
     AppState state;
     RecordingMessages messages;
 };
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

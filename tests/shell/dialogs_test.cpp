@@ -28,8 +28,8 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
         int slot;  // message slot; 0: created
     };
     const Case cases[] = {
-        {"", 107},       {"Line 1", 106}, {"LINE 1", 106}, {"../x", 105},
-        {"a/b", 105},    {"..", 105},     {".", 105},      {"Line 2", 0},
+        {"", 107},    {"Line 1", 106}, {"LINE 1", 106}, {"../x", 105},
+        {"a/b", 105}, {"..", 105},     {".", 105},      {"Line 2", 0},
     };
     for (const Case& c : cases) {
         messages.shown.clear();
@@ -54,7 +54,8 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
             EXPECT_EQ(state.ProjectDir, "");
         }
     }
-    QStringList projects = QDir(dir.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList projects =
+        QDir(dir.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     projects.sort();
     EXPECT_EQ(projects, QStringList({"Line 1", "Line 2"}));
     QStringList top = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -95,7 +96,8 @@ TEST_F(OpenConfDialog, SelectionRules) {
     QStringList sorted = listed;
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({"Alpha", "Beta", "Gamma"}));
-    for (int i = 0; i < listed.size(); ++i) EXPECT_EQ(FOpenConf->ListBox1->item(i)->text(), listed[i]);
+    for (int i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(FOpenConf->ListBox1->item(i)->text(), listed[i]);
 
     // Nothing open: the first listed folder is chosen without a click.
     EXPECT_EQ(FOpenConf->ListBox1->currentRow(), 0);

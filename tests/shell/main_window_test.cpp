@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>

@@ -63,7 +63,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         {"..", kSlotNameNotValid},
         {QString("a") + QChar(0) + "b", kSlotNameNotValid},
         {"/tmp/abs", kSlotNameNotValid},
-        {"a_file", kSlotNameNotValid},         // a file of that name is in the way
+        {"a_file", kSlotNameNotValid},           // a file of that name is in the way
         {QString(300, 'n'), kSlotNameNotValid},  // too long for the file system
     };
     for (const Case& c : cases) {

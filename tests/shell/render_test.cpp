@@ -25,8 +25,8 @@ void Expect_No_Text_Cut(QWidget* window) {
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty()) continue;
-        const int needed = button->iconSize().width() + button->fontMetrics().horizontalAdvance(
-                                                            button->text());
+        const int needed =
+            button->iconSize().width() + button->fontMetrics().horizontalAdvance(button->text());
         EXPECT_LT(needed, button->width()) << button->text().toStdString();
     }
     // A picture to look at when asked for.

@@ -39,8 +39,8 @@ Kept Read_Kept(const QByteArray& content, bool writeFile = true) {
     state.ProjectName = "stale";
     state.EnableInternet = true;
     Read_Settings_File(state, dir.path());
-    return {state.ProjectName,    state.LastIpAddress, state.LanguageName,
-            state.EnableInternet, state.EnableUpdate,  state.JumpFieldTables,
+    return {state.ProjectName,        state.LastIpAddress, state.LanguageName,
+            state.EnableInternet,     state.EnableUpdate,  state.JumpFieldTables,
             state.DoubleClickAutoSize};
 }
 
@@ -64,9 +64,7 @@ const Kept kFullValues{"Line 1", "10.0.0.7", "Deutsch", true, true, true, true};
 
 }  // namespace
 
-TEST(SettingsFileRead, MissingFileGivesDefaults) {
-    EXPECT_EQ(Read_Kept({}, false), kDefaults);
-}
+TEST(SettingsFileRead, MissingFileGivesDefaults) { EXPECT_EQ(Read_Kept({}, false), kDefaults); }
 
 TEST(SettingsFileRead, Table) {
     struct Case {
@@ -76,8 +74,11 @@ TEST(SettingsFileRead, Table) {
     };
     const Case cases[] = {
         {"canonical file", kFull, kFullValues},
-        {"flags exactly 1", Flags("1", "1", "1", "1"), {"", "192.168.2.205", "English", 1, 1, 1, 1}},
-        {"flag texts other than 1", Flags("true", "01", " 1", ""),
+        {"flags exactly 1",
+         Flags("1", "1", "1", "1"),
+         {"", "192.168.2.205", "English", 1, 1, 1, 1}},
+        {"flag texts other than 1",
+         Flags("true", "01", " 1", ""),
          {"", "192.168.2.205", "English", 0, 0, 0, 0}},
         {"enable_update missing",
          "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
@@ -105,7 +106,7 @@ TEST(SettingsFileRead, Table) {
          "<Conf_Settings><lastproj><projectname> a b </projectname></lastproj>"
          "<lastipadd><ipaddress></ipaddress></lastipadd></Conf_Settings>",
          {" a b ", "", "English", 0, 0, 0, 0}},
-        {"escaped characters", 
+        {"escaped characters",
          "<Conf_Settings><lastproj><projectname>A &amp; B &lt;1&gt;</projectname></lastproj>"
          "</Conf_Settings>",
          {"A & B <1>", "192.168.2.205", "English", 0, 0, 0, 0}},
