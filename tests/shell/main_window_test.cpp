@@ -151,8 +151,16 @@ TEST_F(MainWindow, FailedCompileShowsItsMessageAndNoUpdateDialog) {
     Write_File("Fabricor.xml",
                "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
                "</Conf_Settings>");
+    Write_File("PROJECTS/Line 1/ParGen.xml", "<Par_Gen><Device_Type_Type>1</Par_Gen>");
     ModalWatcher dialogs;
     Start();
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+    EXPECT_FALSE(messages.shown[0].text.isEmpty());
+    EXPECT_TRUE(QDir(dir.file("PROJECTS/Line 1/bin")).isEmpty());
+    messages.shown.clear();
+
     QString compiledFrom;
     FFabricoreFirmWare->Build_Bank_Files = [&](const QString& parGen, const QString& project) {
         compiledFrom = parGen + "|" + project;
@@ -278,4 +286,55 @@ TEST_F(MainWindow, LanguageChangeReachesTheLabels) {
     EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Line 1");
     EXPECT_EQ(FNew_Project->windowTitle(), "Create New Configuration");
     EXPECT_EQ(FOpenConf->windowTitle(), "Open Configuration");
+}
+
+TEST_F(MainWindow, TextsComeFromTheirSlots) {
+    Start();
+    for (int i = 0; i < 1200; ++i) state.LangTexts[i] = QStringLiteral("slot %1").arg(i);
+    FFabricoreFirmWare->Change_Language();
+    TFFabricoreFirmWare* w = FFabricoreFirmWare;
+    struct Case {
+        QString shown;
+        int slot;
+    };
+    const Case cases[] = {
+        {w->L_Begin->text(), 0},
+        {w->L_Step[0]->text(), 1},
+        {w->L_Step[2]->text(), 3},
+        {w->L_Step[7]->text(), 8},
+        {w->L_Name_Conf->text(), 9},
+        {w->L_Name_Conf_L2->text(), 10},
+        {w->Btn_Info->toolTip(), 12},
+        {w->Btn_Opz->toolTip(), 13},
+        {w->Btn_Close->toolTip(), 14},
+        {w->Btn_New->text(), 15},
+        {w->Btn_Open->text(), 16},
+        {w->Btn_CreateBin->text(), 17},
+        {w->Btn_Prm_Gen->text(), 20},
+        {w->Btn_New->toolTip(), 22},
+        {w->Btn_Open->toolTip(), 23},
+        {w->Btn_Prm_Gen->toolTip(), 24},
+        {w->Btn_CreateBin->toolTip(), 26},
+        {FNew_Project->windowTitle(), 100},
+        {FNew_Project->L_SW_Desc->text(), 101},
+        {FNew_Project->Label1->text(), 102},
+        {FNew_Project->Btn_OK->text(), 103},
+        {FNew_Project->Btn_Cancel->text(), 104},
+        {FNew_Project->E_New_Proj->toolTip(), 108},
+        {FNew_Project->Btn_OK->toolTip(), 109},
+        {FNew_Project->Btn_Cancel->toolTip(), 110},
+        {FOpenConf->windowTitle(), 200},
+        {FOpenConf->L_SW_Desc->text(), 201},
+        {FOpenConf->Label1->text(), 202},
+        {FOpenConf->Btn_OK->text(), 203},
+        {FOpenConf->Btn_Cancel->text(), 204},
+        {FOpenConf->ListBox1->toolTip(), 205},
+        {FOpenConf->Btn_OK->toolTip(), 206},
+        {FOpenConf->Btn_Cancel->toolTip(), 207},
+        {FSoftOptions->windowTitle(), 300},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, state.text(c.slot)) << c.slot;
+    EXPECT_FALSE(w->L_Step[3]->isVisibleTo(w));
+    EXPECT_TRUE(w->L_Step[2]->isVisibleTo(w));
+    EXPECT_FALSE(w->LL_Update->isVisibleTo(w));
 }
