@@ -35,7 +35,11 @@ int Create_Project_Folder(const QString& projectsDir, const QString& name) {
         if (existing.compare(name, Qt::CaseInsensitive) == 0) return kSlotNameExists;
     }
     QDir projects(projectsDir);
-    if (!projects.exists() || projects.exists(name) || !projects.mkdir(name)) {
+    // The new folder's parent must be PROJECTS itself (a drive-relative name on
+    // Windows, for one, would lead elsewhere).
+    const QFileInfo target(projects.filePath(name));
+    if (target.absolutePath() != projects.absolutePath()) return kSlotNameNotValid;
+    if (!projects.exists() || target.exists() || !projects.mkdir(name)) {
         return kSlotNameNotValid;
     }
     QDir().mkpath(Join_Path(Join_Path(projectsDir, name), QStringLiteral("bin")));

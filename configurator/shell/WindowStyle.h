@@ -13,7 +13,6 @@ class QWidget;
 
 inline const QColor kWindowColour(248, 247, 237);
 inline const QColor kLabelGrey(128, 128, 128);
-inline const QColor kFrameSilver(192, 192, 192);
 constexpr int kFontPixels = 11;      // 8 pt at 96 dpi
 constexpr int kCodeFontPixels = 32;  // 24 pt at 96 dpi
 
