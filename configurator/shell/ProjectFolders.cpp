@@ -18,12 +18,20 @@ void Prepare_Program_Folders(AppState& state, const QString& appDir) {
     }
 }
 
+namespace {
+constexpr char16_t kFirstPrintable = 0x20;
+}  // namespace
+
 bool Is_Plain_Folder_Name(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull()) return false;
+        // Control characters are refused too: Windows does not allow them in names and
+        // the settings file could not hold them.
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < kFirstPrintable) {
+            return false;
+        }
     }
     return true;
 }

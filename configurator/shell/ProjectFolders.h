@@ -12,7 +12,7 @@ struct AppState;
 void Prepare_Program_Folders(AppState& state, const QString& appDir);
 
 // True when `name` can only mean one folder directly inside its parent: not empty, not
-// "." or "..", and without a path separator or NUL character.
+// "." or "..", and without a path separator or control character.
 bool Is_Plain_Folder_Name(const QString& name);
 
 // Text slots of the messages that refuse a new configuration name.

@@ -62,6 +62,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         {".", kSlotNameNotValid},
         {"..", kSlotNameNotValid},
         {QString("a") + QChar(0) + "b", kSlotNameNotValid},
+        {"tab\there", kSlotNameNotValid},
         {"/tmp/abs", kSlotNameNotValid},
         {"a_file", kSlotNameNotValid},           // a file of that name is in the way
         {QString(300, 'n'), kSlotNameNotValid},  // too long for the file system
