@@ -11,8 +11,8 @@ struct SectionEntry {
 };
 
 constexpr std::array<SectionEntry, 5> kMemoryMap{{
-    {kProgramMemory, 0, {0x4000, 0x23FFF}},    // firmware
-    {kProgramMemory, 1, {0x24000, 0x27FFF}},   // project (device configuration image)
+    {kProgramMemory, 0, {0x4000, 0x23FFF}},   // firmware
+    {kProgramMemory, 1, {0x24000, 0x27FFF}},  // project (device configuration image)
     {kProgramMemory, 2, {0x28000, 0x3BFFF}},
     {kExternalMemory, 0, {0x0, 0xFFFF}},
     {kExternalMemory, 1, {0x10000, 0x1FFFF}},

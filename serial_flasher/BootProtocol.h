@@ -7,13 +7,13 @@
 
 // Frames and replies of the boot loader's ASCII hexadecimal protocol, as pure functions.
 
-constexpr int kBlockSize = 128;            // bytes moved by one read or write frame
-constexpr int kCommandFrameSize = 15;      // memory type, address, command, count, CR
-constexpr int kDataFrameSize = 2 * kBlockSize + 17;  // 273 bytes for one block
-constexpr int kFrameBufferSize = 324;      // room of the outgoing frame buffer
+constexpr int kBlockSize = 128;                         // bytes moved by one read or write frame
+constexpr int kCommandFrameSize = 15;                   // memory type, address, command, count, CR
+constexpr int kDataFrameSize = 2 * kBlockSize + 17;     // 273 bytes for one block
+constexpr int kFrameBufferSize = 324;                   // room of the outgoing frame buffer
 constexpr int kDataReplyMinChars = 2 * kBlockSize + 2;  // 256 data digits + 2 checksum digits
-constexpr int kDataReplyMaxChars = 321;    // characters of a data reply that are examined
-constexpr int kAckMaxBytes = 259;          // bytes of an acknowledgement that are examined
+constexpr int kDataReplyMaxChars = 321;  // characters of a data reply that are examined
+constexpr int kAckMaxBytes = 259;        // bytes of an acknowledgement that are examined
 constexpr char kFrameEnd = '\r';
 
 constexpr int kCommandWrite = 0x02;
@@ -47,8 +47,8 @@ bool Is_Acknowledgement(QByteArrayView reply);
 
 // Outcome of decoding a data reply.
 struct DataReply {
-    bool good = false;    // checksum digits present and equal to the XOR of the data
-    QByteArray data;      // decoded bytes, at most kBlockSize
+    bool good = false;  // checksum digits present and equal to the XOR of the data
+    QByteArray data;    // decoded bytes, at most kBlockSize
 };
 
 // Decodes the characters of a data reply (only the first kDataReplyMaxChars are examined):

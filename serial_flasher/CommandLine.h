@@ -28,9 +28,9 @@ inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 
 // Exit codes of the program.
-constexpr int kExitOk = 0;         // every requested step ended "OK" (or nothing was asked)
-constexpr int kExitFailed = 1;     // a step failed or the device was not found
-constexpr int kExitNoUpdate = 2;   // the command line asks for no update
+constexpr int kExitOk = 0;        // every requested step ended "OK" (or nothing was asked)
+constexpr int kExitFailed = 1;    // a step failed or the device was not found
+constexpr int kExitNoUpdate = 2;  // the command line asks for no update
 
 // `arguments` without the program name.
 UpdateOptions Parse_Command_Line(const QStringList& arguments);

@@ -1,8 +1,8 @@
 #include "PortDtr.h"
 
+#include <sys/ioctl.h>
 #include <QSerialPort>
 #include <cerrno>
-#include <sys/ioctl.h>
 
 bool Raise_Port_Dtr(QSerialPort& port) {
     int lines = TIOCM_DTR;

@@ -58,7 +58,8 @@ bool SerialPortTransport::Wait_For_More(int timeoutMs) {
         if (!port_.isOpen() || !port_.waitForReadyRead(remaining)) {
             // Time-out, or a port that cannot be read: let the rest of the time pass
             // rather than return early and make the caller spin.
-            if (!deadline.hasExpired()) QThread::msleep(static_cast<unsigned long>(deadline.remainingTime()));
+            if (!deadline.hasExpired())
+                QThread::msleep(static_cast<unsigned long>(deadline.remainingTime()));
             break;
         }
         if (port_.bytesAvailable() > before) return true;

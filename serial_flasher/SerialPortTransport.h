@@ -8,7 +8,7 @@
 // created on the thread that uses it. Reads never block: waiting bytes are pulled from the
 // driver on demand.
 class SerialPortTransport final : public SerialTransport {
-public:
+  public:
     bool Open(const QString& device) override;
     bool Raise_Dtr() override;
     void Purge() override;
@@ -17,7 +17,7 @@ public:
     void Write(const QByteArray& data, int timeoutMs) override;
     bool Wait_For_More(int timeoutMs) override;
 
-private:
+  private:
     void Pull_Waiting_Bytes();
 
     QSerialPort port_;

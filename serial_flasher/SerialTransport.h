@@ -9,7 +9,7 @@
 // 8 data bits, no parity, 1 stop bit, no flow control. An object is created, used and
 // destroyed on one thread (the link's worker).
 class SerialTransport {
-public:
+  public:
     virtual ~SerialTransport() = default;
 
     // Opens the device with the fixed line settings; false when it cannot be opened or set up.

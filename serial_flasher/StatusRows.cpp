@@ -50,9 +50,12 @@ StatusLook Status_Look(StatusRow row, int code) {
 
 QString Row_Caption(StatusRow row) {
     switch (row) {
-        case StatusRow::Init: return "INIT :";
-        case StatusRow::Firmware: return "FIRMWARE :";
-        case StatusRow::Project: return "PROJECT :";
+        case StatusRow::Init:
+            return "INIT :";
+        case StatusRow::Firmware:
+            return "FIRMWARE :";
+        case StatusRow::Project:
+            return "PROJECT :";
     }
     return QString();
 }

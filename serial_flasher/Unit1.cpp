@@ -13,8 +13,8 @@ TFUpdate* FUpdate = nullptr;
 namespace {
 
 constexpr int kFontPixels = 11;
-constexpr int kStartDelayMs = 300;     // T_Avvio_Auto
-constexpr int kProgressTickMs = 100;   // T_Auto
+constexpr int kStartDelayMs = 300;    // T_Avvio_Auto
+constexpr int kProgressTickMs = 100;  // T_Auto
 constexpr QSize kAutoClientSize(402, 162);
 constexpr QSize kServiceClientSize(442, 237);
 

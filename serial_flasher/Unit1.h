@@ -14,7 +14,7 @@ class QTimer;
 class TFUpdate : public QWidget, public SequenceHost {
     Q_OBJECT
 
-public:
+  public:
     explicit TFUpdate(const UpdateOptions& options,
                       TransportFactory makeTransport = Make_Serial_Port_Transport,
                       QWidget* parent = nullptr);
@@ -40,10 +40,10 @@ public:
     QTimer* T_Avvio_Auto = nullptr;
     QTimer* T_Auto = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void Build_Auto_Panel();
     void Build_Service_Panel();

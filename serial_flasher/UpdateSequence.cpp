@@ -8,8 +8,8 @@
 
 int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
     if (index == start || end == start) return 0;
-    const double done = (static_cast<double>(index) - start) * 100.0 /
-                        (static_cast<double>(end) - start);
+    const double done =
+        (static_cast<double>(index) - start) * 100.0 / (static_cast<double>(end) - start);
     return static_cast<int>(done);
 }
 
@@ -18,8 +18,7 @@ UpdateSequence::UpdateSequence(const UpdateOptions& options, SequenceHost& host,
     : options_(options), host_(host), makeTransport_(std::move(makeTransport)) {}
 
 int UpdateSequence::Exit_Code() const {
-    const bool allOk = codes_.init == kInitOk &&
-                       (!options_.PFirm || codes_.firmware == kStepOk) &&
+    const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
                        (!options_.PProj || codes_.project == kStepOk);
     return allOk ? kExitOk : kExitFailed;
 }

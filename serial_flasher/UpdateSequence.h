@@ -10,13 +10,13 @@
 // Timings of the automatic sequence.
 constexpr int kLinkOpenPauseMs = 1200;  // time the link gets to open the port
 constexpr int kStepPauseMs = 500;
-constexpr int kWaitSliceMs = 10;        // sleep between message processing while waiting
+constexpr int kWaitSliceMs = 10;  // sleep between message processing while waiting
 constexpr uint8_t kFirmwareSection = 0;
 constexpr uint8_t kProjectSection = 1;
 
 // What the sequence needs of the window it runs in.
 class SequenceHost {
-public:
+  public:
     virtual ~SequenceHost() = default;
     // Shows the three rows and lets the window repaint before returning.
     virtual void Show_Status(const StatusCodes& codes) = 0;
@@ -35,7 +35,7 @@ int Progress_Percent(uint32_t index, uint32_t start, uint32_t end);
 // The automatic update: opens the link, writes (and reads back and compares) the firmware,
 // then the project, and reports each step's status through the host.
 class UpdateSequence {
-public:
+  public:
     UpdateSequence(const UpdateOptions& options, SequenceHost& host,
                    TransportFactory makeTransport = Make_Serial_Port_Transport);
 
@@ -50,7 +50,7 @@ public:
     // 0 when every requested step ended "OK", else 1.
     int Exit_Code() const;
 
-private:
+  private:
     enum class Phase { Firmware, Project };
 
     void Run_Steps();

@@ -68,8 +68,7 @@ int Tarm_SER::Start_Read(int memoryType, uint8_t section, int dim) {
     Set_Bounds(memoryType, section);
     const uint32_t first = indice_memoria_start.load();
     if (dim != 0) indice_memoria_end.store(first + static_cast<uint32_t>(dim) - 1);
-    const int64_t bytes =
-        dim != 0 ? dim : int64_t{indice_memoria_end.load()} - int64_t{first} + 1;
+    const int64_t bytes = dim != 0 ? dim : int64_t{indice_memoria_end.load()} - int64_t{first} + 1;
 
     FileHandle.close();
     FileHandle.setFileName(filename);
@@ -169,8 +168,7 @@ void Tarm_SER::Do_Read() {
         blockFailures_ = 0;
         nciclo.fetch_add(1);
         indice_memoria.fetch_add(kBlockSize);
-        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >=
-            transferBytes_) {
+        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >= transferBytes_) {
             Finish_Transfer();
         }
     } else if (Still_In(kStateRead)) {
@@ -200,8 +198,7 @@ void Tarm_SER::Do_Write() {
         blockFailures_ = 0;
         nciclo.fetch_add(1);
         indice_memoria.fetch_add(kBlockSize);
-        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >=
-            transferBytes_) {
+        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >= transferBytes_) {
             Finish_Transfer();
         }
     } else if (Still_In(kStateWrite)) {

@@ -40,7 +40,7 @@ constexpr int kFileError = -2;
 // into frames and reports through its public fields. The window starts a transfer with one
 // of the operations and watches `stato` until it returns to idle.
 class Tarm_SER : public QThread {
-public:
+  public:
     explicit Tarm_SER(TransportFactory makeTransport = Make_Serial_Port_Transport);
     // Stops the worker (the port is closed by the worker as it ends).
     ~Tarm_SER() override;
@@ -81,10 +81,10 @@ public:
     uint8_t buf_rd[kBlockSize + 1] = {};
     std::atomic<uint8_t> buf_count{0};
 
-protected:
+  protected:
     void run() override;  // Execute
 
-private:
+  private:
     void init_SER();
     int Start_Read(int memoryType, uint8_t section, int dim);
     int Start_Write(int memoryType, uint8_t section, int& dim);

@@ -66,9 +66,9 @@ TEST(BootReplies, Acknowledgement) {
         bool ok;
     } cases[] = {
         {"02 O.K.\r", true},
-        {"xyzO.K.", true},            // the first three bytes are not examined
-        {"O.K.\r", false},            // "O.K." at the first byte
-        {"02 O.K", false},            // too short
+        {"xyzO.K.", true},  // the first three bytes are not examined
+        {"O.K.\r", false},  // "O.K." at the first byte
+        {"02 O.K", false},  // too short
         {"ERR\r", false},
         {"", false},
         {"02 o.k.\r", false},
@@ -99,7 +99,9 @@ TEST(BootReplies, DataReplyDecoding) {
         {"noise between digits", good.left(10) + ".\n" + good.mid(10), true, kBlockSize},
         {"trailing carriage return", good + "\r", false, kBlockSize},
         {"lowercase checksum", good.left(256) + good.right(2).toLower(), true, kBlockSize},
-        {"wrong checksum", good.left(256) + Reply_For(QByteArray(1, char(Xor_Checksum(data) ^ 1))).right(2), false, kBlockSize},
+        {"wrong checksum",
+         good.left(256) + Reply_For(QByteArray(1, char(Xor_Checksum(data) ^ 1))).right(2), false,
+         kBlockSize},
         {"lowercase data skipped", lowercaseData, false, 0},
         {"too short for a checksum", "A", false, 0},
     };
@@ -113,7 +115,9 @@ TEST(BootReplies, DataReplyDecoding) {
 
 TEST(BootReplies, DataReplyLimits) {
     // An unpaired last digit is ignored; lowercase digits never form data.
-    const DataReply odd = Decode_Data_Reply("ABC" "AB");
+    const DataReply odd = Decode_Data_Reply(
+        "ABC"
+        "AB");
     EXPECT_TRUE(odd.good);
     EXPECT_EQ(odd.data, QByteArray("\xAB"));
 

@@ -8,12 +8,20 @@ TEST(CommandLine, PositionsAndWords) {
         bool firm, readFirm, proj, readProj;
         UpdateMode mode;
     } cases[] = {
-        {{"/dev/ttyUSB0", "FW", "FR", "PW", "PR", "fw", "pj"}, true, true, true, true,
+        {{"/dev/ttyUSB0", "FW", "FR", "PW", "PR", "fw", "pj"},
+         true,
+         true,
+         true,
+         true,
          UpdateMode::Auto},
         {{"p", "fw", "fr", "pw", "pr", "fw", "pj"}, true, true, true, true, UpdateMode::Auto},
         {{"p", "Fw", "NO", "NO", "PR", "fw", "pj"}, true, false, false, false, UpdateMode::Auto},
         {{"p", "NO", "FR", "PW", "NO", "fw", "pj"}, false, false, true, false, UpdateMode::Auto},
-        {{"p", "NO", "NO", "NO", "NO", "fw", "pj"}, false, false, false, false,
+        {{"p", "NO", "NO", "NO", "NO", "fw", "pj"},
+         false,
+         false,
+         false,
+         false,
          UpdateMode::NoUpdate},
         {{"p", "NO", "FR", "NO", "PR"}, false, false, false, false, UpdateMode::NoUpdate},
         {{"p"}, false, false, false, false, UpdateMode::NoUpdate},
@@ -33,9 +41,9 @@ TEST(CommandLine, PositionsAndWords) {
 }
 
 TEST(CommandLine, FilesPortAndUnattendedOption) {
-    const UpdateOptions options = Parse_Command_Line(
-        {"/dev/pts/3", "FW", "NO", "PW", "NO", "/m/rud 52836.sim", "/p/bin/bank.bin",
-         "--close-when-done"});
+    const UpdateOptions options =
+        Parse_Command_Line({"/dev/pts/3", "FW", "NO", "PW", "NO", "/m/rud 52836.sim",
+                            "/p/bin/bank.bin", "--close-when-done"});
     EXPECT_EQ(options.PCount, 7);
     EXPECT_EQ(options.Com_Port, "/dev/pts/3");
     EXPECT_EQ(options.Firm_File, "/m/rud 52836.sim");

@@ -16,7 +16,7 @@
 // An in-memory boot loader behind the transport interface. By default it acknowledges
 // writes ("02 O.K.\r"), keeps what was written and answers reads from it (0xFF elsewhere).
 class FakeDevice {
-public:
+  public:
     using Responder = std::function<QByteArray(const QByteArray& frame, int frameNumber)>;
 
     // Replaces the device's answers; frameNumber counts from 1.
@@ -81,7 +81,7 @@ public:
         return "04 O.K.\r";
     }
 
-private:
+  private:
     friend class FakeTransport;
 
     void Written(const QByteArray& frame) {
@@ -110,7 +110,7 @@ private:
 };
 
 class FakeTransport final : public SerialTransport {
-public:
+  public:
     explicit FakeTransport(std::shared_ptr<FakeDevice> device) : device_(std::move(device)) {}
 
     bool Open(const QString& name) override {
@@ -140,7 +140,7 @@ public:
                                           [&] { return device_->inbound_.size() > before; });
     }
 
-private:
+  private:
     std::shared_ptr<FakeDevice> device_;
 };
 

@@ -169,7 +169,8 @@ TEST_F(LinkFixture, RequestWhileBusyIsRefusedAndChangesNothing) {
     ASSERT_TRUE(Wait_Idle());
     const auto frames = device->Frames();
     ASSERT_EQ(frames.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(device->Block_At(0x4000 + 128 * i), contents.mid(128 * i, 128));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(device->Block_At(0x4000 + 128 * i), contents.mid(128 * i, 128));
 }
 
 TEST_F(LinkFixture, ResetSendsNothing) {

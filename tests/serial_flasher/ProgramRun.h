@@ -6,7 +6,7 @@
 
 // bootsim started as a program; its device path is the first line it prints.
 class SimProcess {
-public:
+  public:
     ~SimProcess() { Stop(); }
 
     bool Start(const QStringList& arguments) {
@@ -29,14 +29,14 @@ public:
     }
     QString Device() const { return device_; }
 
-private:
+  private:
     QProcess process_;
     QString device_;
 };
 
 // SerialFlasher started unattended; collects the status lines it prints.
 class FlasherRun {
-public:
+  public:
     ~FlasherRun() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
@@ -79,7 +79,7 @@ public:
     const QStringList& Lines() const { return lines_; }
     QString Error_Output() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
 
-private:
+  private:
     void Collect() {
         process_.setReadChannel(QProcess::StandardOutput);
         while (process_.canReadLine()) {

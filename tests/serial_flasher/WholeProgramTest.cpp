@@ -74,9 +74,9 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
     sim.Stop();
 
     const QStringList expected = {
-        "INIT : Waiting...",   "FIRMWARE : Waiting...",         "PROJECT : Waiting...",
-        "INIT : OK",           "FIRMWARE : Write in Progress...", "FIRMWARE : Read in Progress...",
-        "FIRMWARE : OK",       "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
+        "INIT : Waiting...", "FIRMWARE : Waiting...",           "PROJECT : Waiting...",
+        "INIT : OK",         "FIRMWARE : Write in Progress...", "FIRMWARE : Read in Progress...",
+        "FIRMWARE : OK",     "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
         "PROJECT : OK"};
     EXPECT_EQ(run.Lines(), expected);
     EXPECT_EQ(Read_Backs_Left(), QStringList());
