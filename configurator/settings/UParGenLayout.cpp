@@ -11,6 +11,7 @@
 #include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
+#include "shell/WindowStyle.h"
 
 namespace {
 
@@ -40,12 +41,8 @@ constexpr int kButtonRightMargin = 18;
 constexpr int kCodeX = 16;
 constexpr int kCodeY = 8;
 constexpr int kDescY = 42;
-constexpr int kFontPoints = 8;
-constexpr int kCodeFontPoints = 24;
 // The gateway row sits one pixel lower, level with its check box.
 constexpr int kGatewayRowShift = 1;
-
-const QColor kBackground(248, 247, 237);
 
 const QStringList kDeviceTypes = {"Without Ethernet Port", "With Ethernet Port"};
 const QStringList kBaudRates = {"1200",  "2400",  "4800",  "9600",
@@ -111,13 +108,7 @@ void Set_Caption(QWidget* widget, const QString& text) {
 }  // namespace
 
 void TFParGen::Create_Controls() {
-    QFont face;
-    face.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    face.setPointSize(kFontPoints);
-    setFont(face);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    setPalette(colours);
+    Apply_Window_Style(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +119,7 @@ void TFParGen::Create_Controls() {
     P_Title->setFixedHeight(kTitleBandHeight);
     L_SW_Code = Make<QLabel>(P_Title, QStringLiteral("L_SW_Code"), QRect(kCodeX, kCodeY, 0, 0));
     QFont codeFont = font();
-    codeFont.setPointSize(kCodeFontPoints);
+    codeFont.setPixelSize(kCodeFontPixels);
     L_SW_Code->setFont(codeFont);
     L_SW_Desc =
         Make<QLabel>(P_Title, QStringLiteral("L_SW_Desc"),
@@ -139,7 +130,7 @@ void TFParGen::Create_Controls() {
     L_SW_Desc->setFont(descFont);
     for (QLabel* label : {L_SW_Code, L_SW_Desc}) {
         QPalette grey = label->palette();
-        grey.setColor(QPalette::WindowText, Qt::gray);
+        grey.setColor(QPalette::WindowText, kLabelGrey);
         label->setPalette(grey);
     }
     layout->addWidget(P_Title);
