@@ -9,6 +9,7 @@
 
 #include "image/ValueRules.h"
 #include "settings/ParGenFile.h"
+#include "shell/AtomicFile.h"
 
 using image_layout::ImageField;
 namespace fields = image_fields;
@@ -91,11 +92,6 @@ void Compile_Port_Slot(DeviceImage& image, const ParGenFile& file, std::size_t s
     image.Store(fields::Port_Parity, slot, Bits(Read_Number(file, parityKey, kDefaultParity)));
     image.Store(fields::Port_Data_Bits, slot, kDataBits);
     image.Store(fields::Port_Frame, slot, kFrame);
-}
-
-QString Cannot_Write(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write the file %1: %2")
-        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 const QString kBinFolder = QStringLiteral("bin");
@@ -195,8 +191,8 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     }};
 
     if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
-        return Cannot_Write(files[0].path, QStringLiteral("the folder %1 cannot be created")
-                                               .arg(QDir::toNativeSeparators(binPath)));
+        return Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
+                                                       .arg(QDir::toNativeSeparators(binPath)));
     }
 
     // Write both in full first; a QSaveFile that is not committed leaves its target as it
@@ -208,13 +204,13 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
         auto out = std::make_unique<QSaveFile>(file.path);
         if (!out->open(QIODevice::WriteOnly) ||
             out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
-            return Cannot_Write(file.path, out->errorString());
+            return Cannot_Write_Message(file.path, out->errorString());
         }
         pending.push_back(std::move(out));
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i]->commit()) {
-            return Cannot_Write(files[i].path, pending[i]->errorString());
+            return Cannot_Write_Message(files[i].path, pending[i]->errorString());
         }
     }
     return QString();

@@ -123,10 +123,10 @@ bool Is_Xml_Text(const QString& text) {
 QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
     for (const auto& [key, text] : values) {
         if (!Is_Xml_Text(text)) {
-            return QStringLiteral(
-                       "Cannot write the file %1: the value of %2 holds a character "
-                       "that the file cannot store.")
-                .arg(QDir::toNativeSeparators(path), key);
+            return Cannot_Write_Message(
+                path, QStringLiteral("the value of %1 holds a character that the file "
+                                     "cannot store.")
+                          .arg(key));
         }
     }
     QDomDocument document;
