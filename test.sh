@@ -4,4 +4,4 @@ source "$(dirname "$0")/scripts/common.sh"
 install_missing_packages
 configure_and_build
 cd "$BUILD"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"

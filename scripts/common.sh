@@ -3,7 +3,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
-PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
+PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev clang-format
           libgtest-dev fonts-dejavu-core)
 
 install_missing_packages() {

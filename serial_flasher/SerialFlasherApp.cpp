@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Unit1.h"
-#include "shell/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 
 int Run_Serial_Flasher(const QStringList& arguments) {
     const UpdateOptions options = Parse_Command_Line(arguments);

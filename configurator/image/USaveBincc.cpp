@@ -9,7 +9,7 @@
 
 #include "image/ValueRules.h"
 #include "settings/ParGenFile.h"
-#include "shell/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 using image_layout::ImageField;
 namespace fields = image_fields;

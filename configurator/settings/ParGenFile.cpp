@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-#include "shell/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 const QStringList kParGenKeys = {
     "Device_Type_Type", "Port_0_Baud",    "Port_0_Par",    "Port_0_DevID",  "Port_0_BroadCast",

@@ -14,7 +14,7 @@
 #include "settings/CategoryPanel.h"
 #include "settings/ParGenChecks.h"
 #include "settings/ParGenFile.h"
-#include "shell/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 #include "shell/UComon.h"
 
 TFParGen* FParGen = nullptr;

@@ -11,7 +11,7 @@
 #include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 namespace {
 

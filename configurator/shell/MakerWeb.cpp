@@ -1,9 +1,6 @@
 #include "shell/MakerWeb.h"
 
-#ifndef MAKER_WEB_HOST
-#define MAKER_WEB_HOST "www.maker.example"
-#endif
-
+// MAKER_WEB_HOST is the build setting of the same name.
 QString Maker_Web_Host() { return QStringLiteral(MAKER_WEB_HOST); }
 
 QUrl Maker_Home_Page() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/AtomicFile.h"
+#include "common/AtomicFile.h"
 #include "shell/UComon.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "shell/UComon.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 TFAbout* FAbout = nullptr;
 

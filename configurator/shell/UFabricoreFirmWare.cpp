@@ -16,7 +16,7 @@
 #include "shell/ButtonIcons.h"
 #include "shell/DeviceType.h"
 #include "shell/MakerWeb.h"
-#include "shell/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 #include "shell/ProjectFolders.h"
 #include "shell/SettingsFile.h"
 #include "shell/UAbout.h"
@@ -24,7 +24,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 #include "update/UBoot.h"
 
 TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "shell/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 TFNew_Project* FNew_Project = nullptr;
 

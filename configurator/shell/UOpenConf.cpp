@@ -8,7 +8,7 @@
 
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 TFOpenConf* FOpenConf = nullptr;
 

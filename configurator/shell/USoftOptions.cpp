@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "shell/UComon.h"
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 TFSoftOptions* FSoftOptions = nullptr;
 

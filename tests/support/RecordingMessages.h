@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shell/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 
 // Message boxes for tests: records every box shown and answers questions with a
 // preset answer. Put in place for its lifetime.

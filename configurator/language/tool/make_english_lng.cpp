@@ -4,7 +4,7 @@
 
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
-#include "shell/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

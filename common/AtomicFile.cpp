@@ -1,4 +1,4 @@
-#include "shell/AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <QDir>
 #include <QSaveFile>

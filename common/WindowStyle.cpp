@@ -1,4 +1,4 @@
-#include "shell/WindowStyle.h"
+#include "common/WindowStyle.h"
 
 #include <QLabel>
 #include <QPalette>

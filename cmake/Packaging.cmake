@@ -1,0 +1,15 @@
+# `cmake --build build --target package` makes an archive of the ready program folder:
+# the programs, LANGUAGE with its files and flags, empty MASTER and PROJECTS, the README.
+# It runs on Debian 12 with the Qt runtime packages named in the README.
+install(TARGETS configurator SerialFlasher bootsim RUNTIME DESTINATION .)
+install(DIRECTORY ${APP_DIR}/LANGUAGE DESTINATION .)
+install(DIRECTORY DESTINATION MASTER)
+install(DIRECTORY DESTINATION PROJECTS)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+
+set(CPACK_GENERATOR TGZ)
+set(CPACK_PACKAGE_NAME RE52836-Tools)
+set(CPACK_PACKAGE_FILE_NAME RE52836-Tools-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)
