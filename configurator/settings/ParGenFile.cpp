@@ -7,14 +7,6 @@
 
 #include "shell/AtomicFile.h"
 
-const QStringList kParGenKeys = {
-    "Device_Type_Type", "Port_0_Baud",    "Port_0_Par",    "Port_0_DevID",  "Port_0_BroadCast",
-    "Port_1_Port",      "Port_1_Baud",    "Port_1_Par",    "Port_1_DevID",  "Port_1_BroadCast",
-    "Opt_Off_Reg",      "Opt_Off_Status", "Ethernet_IP1",  "Ethernet_IP2",  "Ethernet_IP3",
-    "Ethernet_IP4",     "Ethernet_SM1",   "Ethernet_SM2",  "Ethernet_SM3",  "Ethernet_SM4",
-    "Ethernet_GAT1",    "Ethernet_GAT2",  "Ethernet_GAT3", "Ethernet_GAT4", "Ethernet_EN_GAT",
-};
-
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
     QFile source(path);

@@ -9,9 +9,6 @@
 
 class QIODevice;
 
-// The 25 keys of a configuration's parameter file, in the order they are written.
-extern const QStringList kParGenKeys;
-
 // A parameter file as loaded for reading key by key. Every reader (the settings
 // dialog, the image compiler, the device-type query) goes through this class.
 class ParGenFile {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <vector>
 
 #include "settings/ParGenFields.h"
@@ -144,3 +145,7 @@ class TFParGen : public QDialog {
 };
 
 extern TFParGen* FParGen;
+
+// The keys of ParGen_Key_Table() that `fieldOfKey` does not give a field of their
+// kind: a list for a list index, a check box for a flag, an edit for a text.
+QStringList Keys_Without_Field(const QHash<QString, QWidget*>& fieldOfKey);

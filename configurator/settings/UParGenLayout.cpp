@@ -261,35 +261,35 @@ void TFParGen::Create_Controls() {
                   E_Ethernet_SM1,  E_Ethernet_SM2,  E_Ethernet_SM3,  E_Ethernet_SM4,
                   E_Ethernet_GAT1, E_Ethernet_GAT2, E_Ethernet_GAT3, E_Ethernet_GAT4};
 
-    const std::pair<const char*, QWidget*> fields[] = {
-        {"Device_Type_Type", CB_Device_Type_Type},
-        {"Port_0_Baud", CB_Port0_Baudrate},
-        {"Port_0_Par", CB_Port0_Parity},
-        {"Port_0_DevID", E_Port0_Device_ID},
-        {"Port_0_BroadCast", CB_Port0_Enable_Broadcast},
-        {"Port_1_Port", CB_Port1_Serial},
-        {"Port_1_Baud", CB_Port1_Baudrate},
-        {"Port_1_Par", CB_Port1_Parity},
-        {"Port_1_DevID", E_Port1_Device_ID},
-        {"Port_1_BroadCast", CB_Port1_Enable_Broadcast},
-        {"Opt_Off_Reg", E_Options_Offset_Registers},
-        {"Opt_Off_Status", E_Options_Offset_Status},
-        {"Ethernet_IP1", E_Ethernet_IP1},
-        {"Ethernet_IP2", E_Ethernet_IP2},
-        {"Ethernet_IP3", E_Ethernet_IP3},
-        {"Ethernet_IP4", E_Ethernet_IP4},
-        {"Ethernet_SM1", E_Ethernet_SM1},
-        {"Ethernet_SM2", E_Ethernet_SM2},
-        {"Ethernet_SM3", E_Ethernet_SM3},
-        {"Ethernet_SM4", E_Ethernet_SM4},
-        {"Ethernet_GAT1", E_Ethernet_GAT1},
-        {"Ethernet_GAT2", E_Ethernet_GAT2},
-        {"Ethernet_GAT3", E_Ethernet_GAT3},
-        {"Ethernet_GAT4", E_Ethernet_GAT4},
-        {"Ethernet_EN_GAT", CB_Ethernet_En_GAT},
+    const std::pair<QLatin1String, QWidget*> fields[] = {
+        {pargen_keys::Device_Type_Type, CB_Device_Type_Type},
+        {pargen_keys::Port_0_Baud, CB_Port0_Baudrate},
+        {pargen_keys::Port_0_Par, CB_Port0_Parity},
+        {pargen_keys::Port_0_DevID, E_Port0_Device_ID},
+        {pargen_keys::Port_0_BroadCast, CB_Port0_Enable_Broadcast},
+        {pargen_keys::Port_1_Port, CB_Port1_Serial},
+        {pargen_keys::Port_1_Baud, CB_Port1_Baudrate},
+        {pargen_keys::Port_1_Par, CB_Port1_Parity},
+        {pargen_keys::Port_1_DevID, E_Port1_Device_ID},
+        {pargen_keys::Port_1_BroadCast, CB_Port1_Enable_Broadcast},
+        {pargen_keys::Opt_Off_Reg, E_Options_Offset_Registers},
+        {pargen_keys::Opt_Off_Status, E_Options_Offset_Status},
+        {pargen_keys::Ethernet_IP1, E_Ethernet_IP1},
+        {pargen_keys::Ethernet_IP2, E_Ethernet_IP2},
+        {pargen_keys::Ethernet_IP3, E_Ethernet_IP3},
+        {pargen_keys::Ethernet_IP4, E_Ethernet_IP4},
+        {pargen_keys::Ethernet_SM1, E_Ethernet_SM1},
+        {pargen_keys::Ethernet_SM2, E_Ethernet_SM2},
+        {pargen_keys::Ethernet_SM3, E_Ethernet_SM3},
+        {pargen_keys::Ethernet_SM4, E_Ethernet_SM4},
+        {pargen_keys::Ethernet_GAT1, E_Ethernet_GAT1},
+        {pargen_keys::Ethernet_GAT2, E_Ethernet_GAT2},
+        {pargen_keys::Ethernet_GAT3, E_Ethernet_GAT3},
+        {pargen_keys::Ethernet_GAT4, E_Ethernet_GAT4},
+        {pargen_keys::Ethernet_EN_GAT, CB_Ethernet_En_GAT},
     };
     for (const auto& [key, widget] : fields) {
-        fieldOfKey_.insert(QString::fromLatin1(key), widget);
+        fieldOfKey_.insert(key, widget);
     }
 }
 
