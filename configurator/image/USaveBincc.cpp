@@ -174,18 +174,18 @@ void Build_Device_Bank(ImageBanks& banks, const ParGenFile& file) {
         static_cast<std::uint32_t>(Append_Image(banks.Device_Image, banks.BankK_Buffer, 0));
 }
 
-QString Build_Banks(ImageBanks& banks, const QString& parGenFile) {
+OpResult Build_Banks(ImageBanks& banks, const QString& parGenFile) {
     // One load serves both images, so they are built from the same file contents.
     const ParGenFile file = ParGenFile::Load(parGenFile);
     if (file.state() == ParGenFile::State::Malformed) {
-        return file.errorText();
+        return OpResult::Failure(file.errorText());
     }
     Build_Compact_Image(banks, file);
     Build_Device_Bank(banks, file);
-    return QString();
+    return OpResult::Success();
 }
 
-QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
+OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     struct BankFile {
         QString path;
         const std::vector<std::uint8_t>& buffer;
@@ -199,8 +199,9 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     }};
 
     if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
-        return Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
-                                                       .arg(QDir::toNativeSeparators(binPath)));
+        return OpResult::Failure(
+            Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
+                                                    .arg(QDir::toNativeSeparators(binPath))));
     }
 
     // Write both in full first; a QSaveFile that is not committed leaves its target as it
@@ -212,26 +213,27 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
         auto out = std::make_unique<QSaveFile>(file.path);
         if (!out->open(QIODevice::WriteOnly) ||
             out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
-            return Cannot_Write_Message(file.path, out->errorString());
+            return OpResult::Failure(Cannot_Write_Message(file.path, out->errorString()));
         }
         pending.push_back(std::move(out));
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i]->commit()) {
-            return Cannot_Write_Message(files[i].path, pending[i]->errorString());
+            return OpResult::Failure(
+                Cannot_Write_Message(files[i].path, pending[i]->errorString()));
         }
     }
-    return QString();
+    return OpResult::Success();
 }
 
-BankFilesResult Build_And_Save_Bank_Files(const QString& parGenFile, const QString& projectDir) {
+OpResult Build_And_Save_Bank_Files(const QString& parGenFile, const QString& projectDir) {
     if (projectDir.isEmpty()) {
-        return BankFilesResult{false, QStringLiteral("No configuration is open.")};
+        return OpResult::Failure(QStringLiteral("No configuration is open."));
     }
     ImageBanks banks;
-    QString message = Build_Banks(banks, parGenFile);
-    if (message.isEmpty()) {
-        message = Save_Bank_Files(banks, projectDir);
+    const OpResult built = Build_Banks(banks, parGenFile);
+    if (!built.ok()) {
+        return built;
     }
-    return BankFilesResult{message.isEmpty(), message};
+    return Save_Bank_Files(banks, projectDir);
 }

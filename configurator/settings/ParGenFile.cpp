@@ -112,13 +112,13 @@ bool Is_Xml_Text(const QString& text) {
 
 }  // namespace
 
-QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
+OpResult Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
     for (const auto& [key, text] : values) {
         if (!Is_Xml_Text(text)) {
-            return Cannot_Write_Message(
+            return OpResult::Failure(Cannot_Write_Message(
                 path, QStringLiteral("the value of %1 holds a character that the file "
                                      "cannot store.")
-                          .arg(key));
+                          .arg(key)));
         }
     }
     QDomDocument document;

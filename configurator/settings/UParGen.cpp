@@ -155,9 +155,9 @@ void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) {
         return;
     }
-    const QString error = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
-    if (!error.isEmpty()) {
-        Messages().Error(this, error);
+    const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
+    if (!written.ok()) {
+        Messages().Error(this, written.errorText());
         return;
     }
     accept();

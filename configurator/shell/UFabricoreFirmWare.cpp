@@ -103,9 +103,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
 
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
-    const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool remembered = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
-    state_.ProjectDir = remembered ? folder : QString();
+    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
     Set_Lang();
     Set_Files();
 }
@@ -224,9 +222,9 @@ void TFFabricoreFirmWare::Set_Lang() {
 }
 
 bool TFFabricoreFirmWare::Save_Setting() {
-    const QString error = Write_Settings_File(state_, state_.AppDir);
-    if (!error.isEmpty()) {
-        Messages().Error(this, error);
+    const OpResult written = Write_Settings_File(state_, state_.AppDir);
+    if (!written.ok()) {
+        Messages().Error(this, written.errorText());
         return false;
     }
     return true;
@@ -271,9 +269,7 @@ void TFFabricoreFirmWare::Open_Project() {
     state_.ProjectName = FOpenConf->Name_Conf;
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
-    const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool present = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
-    state_.ProjectDir = present ? folder : QString();
+    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
     Show_Configuration_Lines();
     Set_Files();
 }
@@ -288,9 +284,9 @@ void TFFabricoreFirmWare::Change_Language() {
 }
 
 void TFFabricoreFirmWare::Update_Device() {
-    const BankFilesResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
-    if (!built.ok) {
-        Messages().Error(this, built.message);
+    const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
+    if (!built.ok()) {
+        Messages().Error(this, built.errorText());
         return;
     }
     if (!FBoot) return;

@@ -88,9 +88,9 @@ void TFNew_Project::FormShow() {
 
 void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
-    const int refusal = Create_Project_Folder(state_.ProjectsDir, name);
-    if (refusal != 0) {
-        Messages().Error(this, state_.text(refusal));
+    const OpResult created = Create_Project_Folder(state_.ProjectsDir, name);
+    if (!created.ok()) {
+        Messages().Error(this, state_.text(created.messageSlot().value_or(kSlotNameNotValid)));
         return;
     }
     state_.ProjectName = name;

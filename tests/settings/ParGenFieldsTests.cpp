@@ -107,6 +107,6 @@ TEST(ParGenFields, WrittenValuesReadBackUnchanged) {
     values["Ethernet_GAT2"] = "x.y";
     values["Ethernet_EN_GAT"] = "1";
     const QString path = dir.file("ParGen.xml");
-    ASSERT_EQ(Write_ParGen_File(path, ParGen_Pairs(values)), QString());
+    ASSERT_TRUE(Write_ParGen_File(path, ParGen_Pairs(values)).ok());
     EXPECT_EQ(Read_ParGen_Values(ParGenFile::Load(path)), values);
 }
