@@ -8,15 +8,15 @@ QString Cannot_Write_Message(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString Write_File_Atomically(const QString& path, const QByteArray& data) {
+OpResult Write_File_Atomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return Cannot_Write_Message(path, file.errorString());
+        return OpResult::Failure(Cannot_Write_Message(path, file.errorString()));
     }
     if (file.write(data) != data.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return Cannot_Write_Message(path, reason);
+        return OpResult::Failure(Cannot_Write_Message(path, reason));
     }
-    return QString();
+    return OpResult::Success();
 }

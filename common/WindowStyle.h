@@ -16,6 +16,11 @@ inline const QColor kLabelGrey(128, 128, 128);
 constexpr int kFontPixels = 11;      // 8 pt at 96 dpi
 constexpr int kCodeFontPixels = 32;  // 24 pt at 96 dpi
 
+// The dialogs' bands: the title band at the top holds the software code and
+// description, the button band at the bottom OK and Cancel.
+constexpr int kTitleBandHeight = 69;   // pixels
+constexpr int kButtonBandHeight = 40;  // pixels
+
 // Background colour, font and button style for a top-level window.
 void Apply_Window_Style(QWidget* window);
 

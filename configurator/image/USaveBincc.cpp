@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "image/ValueRules.h"
+#include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
 #include "common/AtomicFile.h"
 
 using image_layout::ImageField;
 namespace fields = image_fields;
+namespace keys = pargen_keys;
 
 namespace {
 
@@ -21,16 +23,16 @@ constexpr std::uint32_t kCompactHeader = 4;
 constexpr std::size_t kCompactHeaderWidth = 4;  // bytes
 
 struct CompactField {
-    const char* key;
+    QLatin1String key;
     std::size_t width;  // bytes
     std::int32_t fallback;
 };
 
 constexpr CompactField kCompactFields[] = {
-    {"Port_0_Baud", 1, 7},      {"Port_0_Par", 1, 0},       {"Port_0_DevID", 1, 10},
-    {"Port_1_Port", 1, 1},      {"Port_1_Baud", 1, 7},      {"Port_1_Par", 1, 0},
-    {"Port_1_DevID", 1, 10},    {"Opt_Off_Reg", 2, 0},      {"Opt_Off_Status", 2, 0},
-    {"Port_0_BroadCast", 1, 0}, {"Port_1_BroadCast", 1, 0},
+    {keys::Port_0_Baud, 1, 7},      {keys::Port_0_Par, 1, 0},       {keys::Port_0_DevID, 1, 10},
+    {keys::Port_1_Port, 1, 1},      {keys::Port_1_Baud, 1, 7},      {keys::Port_1_Par, 1, 0},
+    {keys::Port_1_DevID, 1, 10},    {keys::Opt_Off_Reg, 2, 0},      {keys::Opt_Off_Status, 2, 0},
+    {keys::Port_0_BroadCast, 1, 0}, {keys::Port_1_BroadCast, 1, 0},
 };
 
 constexpr std::size_t kCompactImageSize = 17;  // bytes, with a parameter file
@@ -65,17 +67,23 @@ constexpr std::uint32_t kFlagBroadcastPort1 = 1u << 2;
 
 constexpr std::uint32_t kNoGatewayOctet = 255;
 
-// The Ethernet addresses: keys "<prefix>1" to "<prefix>4" fill the four octets.
+// The Ethernet addresses: four keys fill the four octets.
 struct AddressKeys {
-    const char* prefix;
+    std::array<QLatin1String, 4> keys;
     const ImageField& field;
     std::array<std::int32_t, 4> fallbacks;
 };
 
 const AddressKeys kAddressKeys[] = {
-    {"Ethernet_IP", fields::Ethernet_IP, {192, 168, 0, 10}},
-    {"Ethernet_SM", fields::Ethernet_SM, {255, 255, 255, 0}},
-    {"Ethernet_GAT", fields::Ethernet_GAT, {192, 168, 0, 1}},
+    {{keys::Ethernet_IP1, keys::Ethernet_IP2, keys::Ethernet_IP3, keys::Ethernet_IP4},
+     fields::Ethernet_IP,
+     {192, 168, 0, 10}},
+    {{keys::Ethernet_SM1, keys::Ethernet_SM2, keys::Ethernet_SM3, keys::Ethernet_SM4},
+     fields::Ethernet_SM,
+     {255, 255, 255, 0}},
+    {{keys::Ethernet_GAT1, keys::Ethernet_GAT2, keys::Ethernet_GAT3, keys::Ethernet_GAT4},
+     fields::Ethernet_GAT,
+     {192, 168, 0, 1}},
 };
 
 // Low bits of a compiled number, as the field stores them.
@@ -107,8 +115,7 @@ void Build_Compact_Image(ImageBanks& banks, const ParGenFile& file) {
     }
     std::size_t position = kCompactHeaderWidth;
     for (const CompactField& field : kCompactFields) {
-        const std::int32_t value =
-            Read_Number(file, QString::fromLatin1(field.key), field.fallback);
+        const std::int32_t value = Read_Number(file, field.key, field.fallback);
         Store_Little_Endian(buffer + position, field.width, Bits(value));
         position += field.width;
     }
@@ -121,37 +128,38 @@ void Compile_Device_Image(DeviceImage& image, const ParGenFile& file) {
     }
     std::uint32_t flags = 0;
 
-    Compile_Port_Slot(image, file, kSlotPort0, "Port_0_Baud", "Port_0_Par");
-    image.Store(fields::Port_0_DevID, 0, Bits(Read_Number(file, "Port_0_DevID", kDefaultDeviceId)));
-    if (Read_Yes_No(file, "Port_0_BroadCast")) {
+    Compile_Port_Slot(image, file, kSlotPort0, keys::Port_0_Baud, keys::Port_0_Par);
+    image.Store(fields::Port_0_DevID, 0,
+                Bits(Read_Number(file, keys::Port_0_DevID, kDefaultDeviceId)));
+    if (Read_Yes_No(file, keys::Port_0_BroadCast)) {
         flags |= kFlagBroadcastPort0;
     }
 
     // Port 1's interface chooses its slot, so it is read before the port's settings.
-    if (Read_Yes_No(file, "Port_1_Port")) {
+    if (Read_Yes_No(file, keys::Port_1_Port)) {
         flags |= kFlagPort1Rs485;
     }
     const std::size_t slotPort1 = (flags & kFlagPort1Rs485) ? kSlotPort1Rs485 : kSlotPort1Rs232;
-    Compile_Port_Slot(image, file, slotPort1, "Port_1_Baud", "Port_1_Par");
-    image.Store(fields::Port_1_DevID, 0, Bits(Read_Number(file, "Port_1_DevID", kDefaultDeviceId)));
-    if (Read_Yes_No(file, "Port_1_BroadCast")) {
+    Compile_Port_Slot(image, file, slotPort1, keys::Port_1_Baud, keys::Port_1_Par);
+    image.Store(fields::Port_1_DevID, 0,
+                Bits(Read_Number(file, keys::Port_1_DevID, kDefaultDeviceId)));
+    if (Read_Yes_No(file, keys::Port_1_BroadCast)) {
         flags |= kFlagBroadcastPort1;
     }
     image.Store(fields::Port_Flags, 0, flags);
 
-    image.Store(fields::Opt_Off_Reg, 0, Bits(Read_Number(file, "Opt_Off_Reg", kDefaultOffset)));
+    image.Store(fields::Opt_Off_Reg, 0, Bits(Read_Number(file, keys::Opt_Off_Reg, kDefaultOffset)));
     image.Store(fields::Opt_Off_Status, 0,
-                Bits(Read_Number(file, "Opt_Off_Status", kDefaultOffset)));
+                Bits(Read_Number(file, keys::Opt_Off_Status, kDefaultOffset)));
 
     for (const AddressKeys& address : kAddressKeys) {
         for (std::size_t octet = 0; octet < address.fallbacks.size(); ++octet) {
-            const QString key = QString::fromLatin1(address.prefix) + QString::number(octet + 1);
             image.Store(address.field, octet,
-                        Bits(Read_Number(file, key, address.fallbacks[octet])));
+                        Bits(Read_Number(file, address.keys[octet], address.fallbacks[octet])));
         }
     }
     // A gateway that is not enabled is stored as 255.255.255.255, "no gateway".
-    if (!Read_Yes_No(file, "Ethernet_EN_GAT")) {
+    if (!Read_Yes_No(file, keys::Ethernet_EN_GAT)) {
         for (std::size_t octet = 0; octet < fields::Ethernet_GAT.count; ++octet) {
             image.Store(fields::Ethernet_GAT, octet, kNoGatewayOctet);
         }
@@ -166,18 +174,18 @@ void Build_Device_Bank(ImageBanks& banks, const ParGenFile& file) {
         static_cast<std::uint32_t>(Append_Image(banks.Device_Image, banks.BankK_Buffer, 0));
 }
 
-QString Build_Banks(ImageBanks& banks, const QString& parGenFile) {
+OpResult Build_Banks(ImageBanks& banks, const QString& parGenFile) {
     // One load serves both images, so they are built from the same file contents.
     const ParGenFile file = ParGenFile::Load(parGenFile);
     if (file.state() == ParGenFile::State::Malformed) {
-        return file.errorText();
+        return OpResult::Failure(file.errorText());
     }
     Build_Compact_Image(banks, file);
     Build_Device_Bank(banks, file);
-    return QString();
+    return OpResult::Success();
 }
 
-QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
+OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     struct BankFile {
         QString path;
         const std::vector<std::uint8_t>& buffer;
@@ -191,8 +199,9 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     }};
 
     if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
-        return Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
-                                                       .arg(QDir::toNativeSeparators(binPath)));
+        return OpResult::Failure(
+            Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
+                                                    .arg(QDir::toNativeSeparators(binPath))));
     }
 
     // Write both in full first; a QSaveFile that is not committed leaves its target as it
@@ -204,26 +213,27 @@ QString Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
         auto out = std::make_unique<QSaveFile>(file.path);
         if (!out->open(QIODevice::WriteOnly) ||
             out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
-            return Cannot_Write_Message(file.path, out->errorString());
+            return OpResult::Failure(Cannot_Write_Message(file.path, out->errorString()));
         }
         pending.push_back(std::move(out));
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i]->commit()) {
-            return Cannot_Write_Message(files[i].path, pending[i]->errorString());
+            return OpResult::Failure(
+                Cannot_Write_Message(files[i].path, pending[i]->errorString()));
         }
     }
-    return QString();
+    return OpResult::Success();
 }
 
-BankFilesResult Build_And_Save_Bank_Files(const QString& parGenFile, const QString& projectDir) {
+OpResult Build_And_Save_Bank_Files(const QString& parGenFile, const QString& projectDir) {
     if (projectDir.isEmpty()) {
-        return BankFilesResult{false, QStringLiteral("No configuration is open.")};
+        return OpResult::Failure(QStringLiteral("No configuration is open."));
     }
     ImageBanks banks;
-    QString message = Build_Banks(banks, parGenFile);
-    if (message.isEmpty()) {
-        message = Save_Bank_Files(banks, projectDir);
+    const OpResult built = Build_Banks(banks, parGenFile);
+    if (!built.ok()) {
+        return built;
     }
-    return BankFilesResult{message.isEmpty(), message};
+    return Save_Bank_Files(banks, projectDir);
 }

@@ -16,13 +16,6 @@ const QString kLanguageExtension = QStringLiteral(".lng");
 // not read into memory.
 constexpr qint64 kMaxLanguageFileBytes = 16 * 1024 * 1024;
 
-// The language name comes from the settings file; it may only name a file inside
-// the language folder.
-bool Is_Plain_Language_Name(const QString& name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(u':') && !name.contains(QChar(0));
-}
-
 QString Language_File(const AppState& state, const QString& name) {
     return Join_Path(state.LanguageDir, name + kLanguageExtension);
 }
@@ -45,7 +38,9 @@ void Read_Language_File(AppState& state, const QString& fileName) {
 
 void Load_Language(AppState& state) {
     Load_Default_Texts(state);
-    if (Is_Plain_Language_Name(state.LanguageName)) {
+    // The language name comes from the settings file; it may only name a file inside
+    // the language folder.
+    if (Is_Plain_Name(state.LanguageName)) {
         const QString chosen = Language_File(state, state.LanguageName);
         if (QFileInfo(chosen).isFile()) {
             Read_Language_File(state, chosen);

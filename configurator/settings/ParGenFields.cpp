@@ -5,19 +5,31 @@
 const std::vector<ParGenKeyInfo>& ParGen_Key_Table() {
     using K = ParGenKind;
     static const std::vector<ParGenKeyInfo> table = {
-        {"Device_Type_Type", K::ListIndex, "0"}, {"Port_0_Baud", K::ListIndex, "7"},
-        {"Port_0_Par", K::ListIndex, "0"},       {"Port_0_DevID", K::Text, "1"},
-        {"Port_0_BroadCast", K::Flag, "0"},      {"Port_1_Port", K::ListIndex, "1"},
-        {"Port_1_Baud", K::ListIndex, "7"},      {"Port_1_Par", K::ListIndex, "0"},
-        {"Port_1_DevID", K::Text, "1"},          {"Port_1_BroadCast", K::Flag, "0"},
-        {"Opt_Off_Reg", K::Text, "0"},           {"Opt_Off_Status", K::Text, "0"},
-        {"Ethernet_IP1", K::Text, "192"},        {"Ethernet_IP2", K::Text, "168"},
-        {"Ethernet_IP3", K::Text, "0"},          {"Ethernet_IP4", K::Text, "10"},
-        {"Ethernet_SM1", K::Text, "255"},        {"Ethernet_SM2", K::Text, "255"},
-        {"Ethernet_SM3", K::Text, "255"},        {"Ethernet_SM4", K::Text, "0"},
-        {"Ethernet_GAT1", K::Text, "192"},       {"Ethernet_GAT2", K::Text, "168"},
-        {"Ethernet_GAT3", K::Text, "0"},         {"Ethernet_GAT4", K::Text, "1"},
-        {"Ethernet_EN_GAT", K::Flag, "0"},
+        {pargen_keys::Device_Type_Type, K::ListIndex, "0"},
+        {pargen_keys::Port_0_Baud, K::ListIndex, "7"},
+        {pargen_keys::Port_0_Par, K::ListIndex, "0"},
+        {pargen_keys::Port_0_DevID, K::Text, "1"},
+        {pargen_keys::Port_0_BroadCast, K::Flag, "0"},
+        {pargen_keys::Port_1_Port, K::ListIndex, "1"},
+        {pargen_keys::Port_1_Baud, K::ListIndex, "7"},
+        {pargen_keys::Port_1_Par, K::ListIndex, "0"},
+        {pargen_keys::Port_1_DevID, K::Text, "1"},
+        {pargen_keys::Port_1_BroadCast, K::Flag, "0"},
+        {pargen_keys::Opt_Off_Reg, K::Text, "0"},
+        {pargen_keys::Opt_Off_Status, K::Text, "0"},
+        {pargen_keys::Ethernet_IP1, K::Text, "192"},
+        {pargen_keys::Ethernet_IP2, K::Text, "168"},
+        {pargen_keys::Ethernet_IP3, K::Text, "0"},
+        {pargen_keys::Ethernet_IP4, K::Text, "10"},
+        {pargen_keys::Ethernet_SM1, K::Text, "255"},
+        {pargen_keys::Ethernet_SM2, K::Text, "255"},
+        {pargen_keys::Ethernet_SM3, K::Text, "255"},
+        {pargen_keys::Ethernet_SM4, K::Text, "0"},
+        {pargen_keys::Ethernet_GAT1, K::Text, "192"},
+        {pargen_keys::Ethernet_GAT2, K::Text, "168"},
+        {pargen_keys::Ethernet_GAT3, K::Text, "0"},
+        {pargen_keys::Ethernet_GAT4, K::Text, "1"},
+        {pargen_keys::Ethernet_EN_GAT, K::Flag, "0"},
     };
     return table;
 }
@@ -33,7 +45,7 @@ ParGenValues ParGen_Defaults_Without_File() {
     for (const ParGenKeyInfo& info : ParGen_Key_Table()) {
         values.insert(info.key, info.missingValue);
     }
-    values.insert(QStringLiteral("Device_Type_Type"), QString::number(kDeviceTypeWithEthernet));
+    values.insert(pargen_keys::Device_Type_Type, QString::number(kDeviceTypeWithEthernet));
     return values;
 }
 

@@ -7,14 +7,6 @@
 
 #include "common/AtomicFile.h"
 
-const QStringList kParGenKeys = {
-    "Device_Type_Type", "Port_0_Baud",    "Port_0_Par",    "Port_0_DevID",  "Port_0_BroadCast",
-    "Port_1_Port",      "Port_1_Baud",    "Port_1_Par",    "Port_1_DevID",  "Port_1_BroadCast",
-    "Opt_Off_Reg",      "Opt_Off_Status", "Ethernet_IP1",  "Ethernet_IP2",  "Ethernet_IP3",
-    "Ethernet_IP4",     "Ethernet_SM1",   "Ethernet_SM2",  "Ethernet_SM3",  "Ethernet_SM4",
-    "Ethernet_GAT1",    "Ethernet_GAT2",  "Ethernet_GAT3", "Ethernet_GAT4", "Ethernet_EN_GAT",
-};
-
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
     QFile source(path);
@@ -120,13 +112,13 @@ bool Is_Xml_Text(const QString& text) {
 
 }  // namespace
 
-QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
+OpResult Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
     for (const auto& [key, text] : values) {
         if (!Is_Xml_Text(text)) {
-            return Cannot_Write_Message(
+            return OpResult::Failure(Cannot_Write_Message(
                 path, QStringLiteral("the value of %1 holds a character that the file "
                                      "cannot store.")
-                          .arg(key));
+                          .arg(key)));
         }
     }
     QDomDocument document;

@@ -7,10 +7,9 @@
 #include <QStringList>
 #include <optional>
 
-class QIODevice;
+#include "shell/OpResult.h"
 
-// The 25 keys of a configuration's parameter file, in the order they are written.
-extern const QStringList kParGenKeys;
+class QIODevice;
 
 // A parameter file as loaded for reading key by key. Every reader (the settings
 // dialog, the image compiler, the device-type query) goes through this class.
@@ -44,7 +43,7 @@ class ParGenFile {
 };
 
 // Writes a parameter file anew: the record element with one child per (key, text)
-// pair in the given order, then the version comment. Atomic; returns an empty text
-// on success, else a message that names the file. A text holding a character XML
-// cannot carry (a control character, say) is refused and nothing is written.
-QString Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values);
+// pair in the given order, then the version comment. Atomic; a failure's message
+// names the file. A text holding a character XML cannot carry (a control character,
+// say) is refused and nothing is written.
+OpResult Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values);

@@ -26,8 +26,38 @@ constexpr int kWheelNotch = 120;
 
 }  // namespace
 
+QStringList Keys_Without_Field(const QHash<QString, QWidget*>& fieldOfKey) {
+    QStringList unmatched;
+    for (const ParGenKeyInfo& info : ParGen_Key_Table()) {
+        QWidget* field = fieldOfKey.value(info.key);
+        bool matches = false;
+        switch (info.kind) {
+            case ParGenKind::ListIndex:
+                matches = qobject_cast<QComboBox*>(field) != nullptr;
+                break;
+            case ParGenKind::Flag:
+                matches = qobject_cast<QCheckBox*>(field) != nullptr;
+                break;
+            case ParGenKind::Text:
+                matches = qobject_cast<QLineEdit*>(field) != nullptr;
+                break;
+        }
+        if (!matches) {
+            unmatched.append(info.key);
+        }
+    }
+    return unmatched;
+}
+
 TFParGen::TFParGen(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     Create_Controls();
+    // Every key is shown and read through its field with a cast to the field's kind,
+    // so a key without the right field stops here in every build, not later.
+    const QStringList unmatched = Keys_Without_Field(fieldOfKey_);
+    if (!unmatched.isEmpty()) {
+        qFatal("The settings dialog has no field of the right kind for %s",
+               qPrintable(unmatched.join(QStringLiteral(", "))));
+    }
 
     // Creation: caption of the title band, client size, panels hidden, then
     // arranged and sized, then the texts.
@@ -125,9 +155,9 @@ void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) {
         return;
     }
-    const QString error = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
-    if (!error.isEmpty()) {
-        Messages().Error(this, error);
+    const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
+    if (!written.ok()) {
+        Messages().Error(this, written.errorText());
         return;
     }
     accept();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <vector>
 
 #include "settings/ParGenFields.h"
@@ -125,6 +126,15 @@ class TFParGen : public QDialog {
 
   private:
     void Create_Controls();
+    QWidget* Create_Title_Band();
+    QWidget* Create_Button_Band();
+    void Create_Device_Type_Panel();
+    void Create_Port0_Panel();
+    void Create_Port1_Panel();
+    void Create_Options_Panel();
+    void Create_Ethernet_Panel();
+    void Create_Connection_Panel();
+    void Map_Fields_To_Keys();
     void Order_TAB_Panels();
     void Order_TAB_Panels_52836();
     void RePosition_Objects_52839();
@@ -144,3 +154,7 @@ class TFParGen : public QDialog {
 };
 
 extern TFParGen* FParGen;
+
+// The keys of ParGen_Key_Table() that `fieldOfKey` does not give a field of their
+// kind: a list for a list index, a check box for a flag, an edit for a text.
+QStringList Keys_Without_Field(const QHash<QString, QWidget*>& fieldOfKey);

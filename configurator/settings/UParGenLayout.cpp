@@ -16,8 +16,6 @@
 namespace {
 
 // Layout, in pixels.
-constexpr int kTitleBandHeight = 69;
-constexpr int kButtonBandHeight = 40;
 constexpr int kLabelX = 14;
 constexpr int kLabelWidth = 170;
 constexpr int kLabelHeight = 16;
@@ -114,6 +112,30 @@ void TFParGen::Create_Controls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    layout->addWidget(Create_Title_Band());
+    CPG = new CategoryPanelGroup(this);
+    CPG->setObjectName(QStringLiteral("CPG"));
+    layout->addWidget(CPG, 1);
+    // The panels stack, and with the buttons after them take the focus, in the
+    // order they are created.
+    Create_Device_Type_Panel();
+    Create_Port0_Panel();
+    Create_Port1_Panel();
+    Create_Options_Panel();
+    Create_Ethernet_Panel();
+    Create_Connection_Panel();
+    layout->addWidget(Create_Button_Band());
+    for (QWidget* band : {P_Title, P_Button}) {
+        band->setAutoFillBackground(true);
+    }
+
+    byteChain_ = {E_Ethernet_IP1,  E_Ethernet_IP2,  E_Ethernet_IP3,  E_Ethernet_IP4,
+                  E_Ethernet_SM1,  E_Ethernet_SM2,  E_Ethernet_SM3,  E_Ethernet_SM4,
+                  E_Ethernet_GAT1, E_Ethernet_GAT2, E_Ethernet_GAT3, E_Ethernet_GAT4};
+    Map_Fields_To_Keys();
+}
+
+QWidget* TFParGen::Create_Title_Band() {
     P_Title = new QWidget(this);
     P_Title->setObjectName(QStringLiteral("P_Title"));
     P_Title->setFixedHeight(kTitleBandHeight);
@@ -133,19 +155,37 @@ void TFParGen::Create_Controls() {
         grey.setColor(QPalette::WindowText, kLabelGrey);
         label->setPalette(grey);
     }
-    layout->addWidget(P_Title);
+    return P_Title;
+}
 
-    CPG = new CategoryPanelGroup(this);
-    CPG->setObjectName(QStringLiteral("CPG"));
-    layout->addWidget(CPG, 1);
+QWidget* TFParGen::Create_Button_Band() {
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setFixedHeight(kButtonBandHeight);
+    const int cancelX = kClientWidth - kButtonRightMargin - kButtonWidth;
+    const int okX = cancelX - kButtonGap - kButtonWidth;
+    Btn_OK = Make<QPushButton>(P_Button, QStringLiteral("Btn_OK"),
+                               QRect(okX, kButtonTop, kButtonWidth, kButtonHeight));
+    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Btn_Cancel = Make<QPushButton>(P_Button, QStringLiteral("Btn_Cancel"),
+                                   QRect(cancelX, kButtonTop, kButtonWidth, kButtonHeight));
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
+        button->setAutoDefault(false);
+    }
+    return P_Button;
+}
 
+void TFParGen::Create_Device_Type_Panel() {
     CP_Device_Type = CPG->Add_Panel(QStringLiteral("CP_Device_Type"));
     QWidget* body = CP_Device_Type->body();
     L_Device_Type_Type = Make_Label(body, QStringLiteral("L_Device_Type_Type"), 0);
     CB_Device_Type_Type = Make_List(body, QStringLiteral("CB_Device_Type_Type"), 0, kDeviceTypes);
+}
 
+void TFParGen::Create_Port0_Panel() {
     CP_Port0 = CPG->Add_Panel(QStringLiteral("CP_Port0"));
-    body = CP_Port0->body();
+    QWidget* body = CP_Port0->body();
     L_Port0_Baudrate = Make_Label(body, QStringLiteral("L_Port0_Baudrate"), 0);
     CB_Port0_Baudrate = Make_List(body, QStringLiteral("CB_Port0_Baudrate"), 0, kBaudRates);
     L_Port0_Parity = Make_Label(body, QStringLiteral("L_Port0_Parity"), 1);
@@ -155,9 +195,11 @@ void TFParGen::Create_Controls() {
     CB_Port0_Enable_Broadcast =
         Make<QCheckBox>(body, QStringLiteral("CB_Port0_Enable_Broadcast"),
                         QRect(kFieldX, Field_Top(3), kFieldWidth, kCheckHeight));
+}
 
+void TFParGen::Create_Port1_Panel() {
     CP_Port1 = CPG->Add_Panel(QStringLiteral("CP_Port1"));
-    body = CP_Port1->body();
+    QWidget* body = CP_Port1->body();
     L_Port1_Serial = Make_Label(body, QStringLiteral("L_Port1_Serial"), 0);
     CB_Port1_Serial = Make_List(body, QStringLiteral("CB_Port1_Serial"), 0, kSerialLines);
     L_Port1_Baudrate = Make_Label(body, QStringLiteral("L_Port1_Baudrate"), 1);
@@ -169,16 +211,20 @@ void TFParGen::Create_Controls() {
     CB_Port1_Enable_Broadcast =
         Make<QCheckBox>(body, QStringLiteral("CB_Port1_Enable_Broadcast"),
                         QRect(kFieldX, Field_Top(4), kFieldWidth, kCheckHeight));
+}
 
+void TFParGen::Create_Options_Panel() {
     CP_Options = CPG->Add_Panel(QStringLiteral("CP_Options"));
-    body = CP_Options->body();
+    QWidget* body = CP_Options->body();
     L_Options_Offset_Registers = Make_Label(body, QStringLiteral("L_Options_Offset_Registers"), 0);
     E_Options_Offset_Registers = Make_Edit(body, QStringLiteral("E_Options_Offset_Registers"), 0);
     L_Options_Offset_Status = Make_Label(body, QStringLiteral("L_Options_Offset_Status"), 1);
     E_Options_Offset_Status = Make_Edit(body, QStringLiteral("E_Options_Offset_Status"), 1);
+}
 
+void TFParGen::Create_Ethernet_Panel() {
     CP_Ethernet = CPG->Add_Panel(QStringLiteral("CP_Ethernet"));
-    body = CP_Ethernet->body();
+    QWidget* body = CP_Ethernet->body();
     L_Ethernet_IP = Make_Label(body, QStringLiteral("L_Ethernet_IP"), 0);
     const auto ip = Make_Byte_Row(body, QStringLiteral("E_Ethernet_IP"), Field_Top(0));
     E_Ethernet_IP1 = ip[0];
@@ -214,10 +260,13 @@ void TFParGen::Create_Controls() {
     L_Ethernet_UDP_Port = Make_Label(body, QStringLiteral("L_Ethernet_UDP_Port"), 5);
     L_Ethernet_UDP_Port->setText(QStringLiteral("UDP Port"));
     E_Ethernet_UDP_Port = Make_Edit(body, QStringLiteral("E_Ethernet_UDP_Port"), 5);
+}
 
+// The panel that is never shown.
+void TFParGen::Create_Connection_Panel() {
     CP_Ethernet_Connection = CPG->Add_Panel(QStringLiteral("CP_Ethernet_Connection"));
     CP_Ethernet_Connection->setCaption(QStringLiteral("Ethernet Connection"));
-    body = CP_Ethernet_Connection->body();
+    QWidget* body = CP_Ethernet_Connection->body();
     L_Connection_Host_Name = Make_Label(body, QStringLiteral("L_Connection_Host_Name"), 0);
     E_Connection_Host_Name = Make_Edit(body, QStringLiteral("E_Connection_Host_Name"), 0);
     const auto checkRow = [body](const char* name, int row) {
@@ -236,60 +285,39 @@ void TFParGen::Create_Controls() {
         Make_Byte_Row(body, QStringLiteral("E_Connection_Secondary_DNS"), Field_Top(5));
     CP_Ethernet_Connection->setPanelHeight(Field_Top(5) + kEditHeight + CPG->HeaderHeight() +
                                            kPanelBottomMargin);
+}
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setFixedHeight(kButtonBandHeight);
-    const int cancelX = kClientWidth - kButtonRightMargin - kButtonWidth;
-    const int okX = cancelX - kButtonGap - kButtonWidth;
-    Btn_OK = Make<QPushButton>(P_Button, QStringLiteral("Btn_OK"),
-                               QRect(okX, kButtonTop, kButtonWidth, kButtonHeight));
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    Btn_Cancel = Make<QPushButton>(P_Button, QStringLiteral("Btn_Cancel"),
-                                   QRect(cancelX, kButtonTop, kButtonWidth, kButtonHeight));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
-        button->setAutoDefault(false);
-    }
-    layout->addWidget(P_Button);
-
-    for (QWidget* band : {P_Title, P_Button}) {
-        band->setAutoFillBackground(true);
-    }
-
-    byteChain_ = {E_Ethernet_IP1,  E_Ethernet_IP2,  E_Ethernet_IP3,  E_Ethernet_IP4,
-                  E_Ethernet_SM1,  E_Ethernet_SM2,  E_Ethernet_SM3,  E_Ethernet_SM4,
-                  E_Ethernet_GAT1, E_Ethernet_GAT2, E_Ethernet_GAT3, E_Ethernet_GAT4};
-
-    const std::pair<const char*, QWidget*> fields[] = {
-        {"Device_Type_Type", CB_Device_Type_Type},
-        {"Port_0_Baud", CB_Port0_Baudrate},
-        {"Port_0_Par", CB_Port0_Parity},
-        {"Port_0_DevID", E_Port0_Device_ID},
-        {"Port_0_BroadCast", CB_Port0_Enable_Broadcast},
-        {"Port_1_Port", CB_Port1_Serial},
-        {"Port_1_Baud", CB_Port1_Baudrate},
-        {"Port_1_Par", CB_Port1_Parity},
-        {"Port_1_DevID", E_Port1_Device_ID},
-        {"Port_1_BroadCast", CB_Port1_Enable_Broadcast},
-        {"Opt_Off_Reg", E_Options_Offset_Registers},
-        {"Opt_Off_Status", E_Options_Offset_Status},
-        {"Ethernet_IP1", E_Ethernet_IP1},
-        {"Ethernet_IP2", E_Ethernet_IP2},
-        {"Ethernet_IP3", E_Ethernet_IP3},
-        {"Ethernet_IP4", E_Ethernet_IP4},
-        {"Ethernet_SM1", E_Ethernet_SM1},
-        {"Ethernet_SM2", E_Ethernet_SM2},
-        {"Ethernet_SM3", E_Ethernet_SM3},
-        {"Ethernet_SM4", E_Ethernet_SM4},
-        {"Ethernet_GAT1", E_Ethernet_GAT1},
-        {"Ethernet_GAT2", E_Ethernet_GAT2},
-        {"Ethernet_GAT3", E_Ethernet_GAT3},
-        {"Ethernet_GAT4", E_Ethernet_GAT4},
-        {"Ethernet_EN_GAT", CB_Ethernet_En_GAT},
+void TFParGen::Map_Fields_To_Keys() {
+    namespace keys = pargen_keys;
+    const std::pair<QLatin1String, QWidget*> fields[] = {
+        {keys::Device_Type_Type, CB_Device_Type_Type},
+        {keys::Port_0_Baud, CB_Port0_Baudrate},
+        {keys::Port_0_Par, CB_Port0_Parity},
+        {keys::Port_0_DevID, E_Port0_Device_ID},
+        {keys::Port_0_BroadCast, CB_Port0_Enable_Broadcast},
+        {keys::Port_1_Port, CB_Port1_Serial},
+        {keys::Port_1_Baud, CB_Port1_Baudrate},
+        {keys::Port_1_Par, CB_Port1_Parity},
+        {keys::Port_1_DevID, E_Port1_Device_ID},
+        {keys::Port_1_BroadCast, CB_Port1_Enable_Broadcast},
+        {keys::Opt_Off_Reg, E_Options_Offset_Registers},
+        {keys::Opt_Off_Status, E_Options_Offset_Status},
+        {keys::Ethernet_IP1, E_Ethernet_IP1},
+        {keys::Ethernet_IP2, E_Ethernet_IP2},
+        {keys::Ethernet_IP3, E_Ethernet_IP3},
+        {keys::Ethernet_IP4, E_Ethernet_IP4},
+        {keys::Ethernet_SM1, E_Ethernet_SM1},
+        {keys::Ethernet_SM2, E_Ethernet_SM2},
+        {keys::Ethernet_SM3, E_Ethernet_SM3},
+        {keys::Ethernet_SM4, E_Ethernet_SM4},
+        {keys::Ethernet_GAT1, E_Ethernet_GAT1},
+        {keys::Ethernet_GAT2, E_Ethernet_GAT2},
+        {keys::Ethernet_GAT3, E_Ethernet_GAT3},
+        {keys::Ethernet_GAT4, E_Ethernet_GAT4},
+        {keys::Ethernet_EN_GAT, CB_Ethernet_En_GAT},
     };
     for (const auto& [key, widget] : fields) {
-        fieldOfKey_.insert(QString::fromLatin1(key), widget);
+        fieldOfKey_.insert(key, widget);
     }
 }
 

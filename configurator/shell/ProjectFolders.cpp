@@ -18,40 +18,29 @@ void Prepare_Program_Folders(AppState& state, const QString& appDir) {
     }
 }
 
-namespace {
-constexpr char16_t kFirstPrintable = 0x20;
-}  // namespace
-
-bool Is_Plain_Folder_Name(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        return false;
-    }
-    for (const QChar c : name) {
-        // Control characters are refused too: Windows does not allow them in names and
-        // the settings file could not hold them.
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < kFirstPrintable) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int Create_Project_Folder(const QString& projectsDir, const QString& name) {
-    if (name.isEmpty()) return kSlotNameEmpty;
-    if (!Is_Plain_Folder_Name(name)) return kSlotNameNotValid;
+OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) {
+    if (name.isEmpty()) return OpResult::Failure_Slot(kSlotNameEmpty);
+    if (!Is_Plain_Name(name)) return OpResult::Failure_Slot(kSlotNameNotValid);
     for (const QString& existing : List_Project_Folders(projectsDir)) {
-        if (existing.compare(name, Qt::CaseInsensitive) == 0) return kSlotNameExists;
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            return OpResult::Failure_Slot(kSlotNameExists);
+        }
     }
     QDir projects(projectsDir);
     // The new folder's parent must be PROJECTS itself (a drive-relative name on
     // Windows, for one, would lead elsewhere).
     const QFileInfo target(projects.filePath(name));
-    if (target.absolutePath() != projects.absolutePath()) return kSlotNameNotValid;
-    if (!projects.exists() || target.exists() || !projects.mkdir(name)) {
-        return kSlotNameNotValid;
+    if (target.absolutePath() != projects.absolutePath() || !projects.exists() || target.exists() ||
+        !projects.mkdir(name)) {
+        return OpResult::Failure_Slot(kSlotNameNotValid);
     }
     QDir().mkpath(Join_Path(Join_Path(projectsDir, name), QStringLiteral("bin")));
-    return 0;
+    return OpResult::Success();
+}
+
+QString Existing_Project_Dir(const QString& projectsDir, const QString& name) {
+    const QString folder = Join_Path(projectsDir, name);
+    return Is_Plain_Name(name) && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 QStringList List_Project_Folders(const QString& projectsDir) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "OpResult.h"
+
 struct AppState;
 
 // The folders beside the executable and the configuration folders under PROJECTS.
@@ -11,21 +13,16 @@ struct AppState;
 // three folders when they are missing (one level; a failure is not reported).
 void Prepare_Program_Folders(AppState& state, const QString& appDir);
 
-// True when `name` can only mean one folder directly inside its parent: not empty, not
-// "." or "..", and without a path separator or control character.
-bool Is_Plain_Folder_Name(const QString& name);
-
 // Text slots of the messages that refuse a new configuration name.
 constexpr int kSlotNameNotValid = 105;
 constexpr int kSlotNameExists = 106;
 constexpr int kSlotNameEmpty = 107;
 
 // Creates the configuration folder `name` under `projectsDir` with an empty `bin`
-// folder inside. Returns 0 on success, else the slot of the message that refuses the
-// name: empty (107), not a plain folder name (105), a folder of that name already
-// there, also in other capitals (106), the file system refusing it (105). Nothing is
-// created when the name is refused.
-int Create_Project_Folder(const QString& projectsDir, const QString& name);
+// folder inside. A refusal carries the slot of its message: empty (107), not a plain
+// name (105), a folder of that name already there, also in other capitals (106), the
+// file system refusing it (105). Nothing is created when the name is refused.
+OpResult Create_Project_Folder(const QString& projectsDir, const QString& name);
 
 // Names of the folders in `projectsDir`, as the file system lists them (unsorted);
 // empty when the folder is missing or unreadable.
@@ -33,6 +30,11 @@ QStringList List_Project_Folders(const QString& projectsDir);
 
 // Position of `name` in `names`, compared in capitals; -1 when absent or empty.
 int Search_Name(const QStringList& names, const QString& name);
+
+// The folder of the configuration `name` under `projectsDir` when `name` is a plain
+// name and that folder is there; else empty. A remembered or chosen name is never
+// followed outside PROJECTS.
+QString Existing_Project_Dir(const QString& projectsDir, const QString& name);
 
 // The configuration's name within `projectDir` below `projectsDir`; empty when no
 // configuration is open.

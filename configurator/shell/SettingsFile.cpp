@@ -155,6 +155,6 @@ QByteArray Settings_File_Bytes(const AppState& state) {
     return bytes;
 }
 
-QString Write_Settings_File(const AppState& state, const QString& appDir) {
+OpResult Write_Settings_File(const AppState& state, const QString& appDir) {
     return Write_File_Atomically(Settings_File_Path(appDir), Settings_File_Bytes(state));
 }

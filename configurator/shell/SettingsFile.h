@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "OpResult.h"
+
 struct AppState;
 
 // The application settings file, Fabricor.xml in the program folder. It keeps the open
@@ -23,6 +25,6 @@ void Set_Default_Settings(AppState& state);
 // order, no declaration, UTF-8.
 QByteArray Settings_File_Bytes(const AppState& state);
 
-// Replaces the settings file in `appDir` atomically. Returns an empty text on success,
-// else a message that names the file.
-QString Write_Settings_File(const AppState& state, const QString& appDir);
+// Replaces the settings file in `appDir` atomically. A failure's message names the
+// file.
+OpResult Write_Settings_File(const AppState& state, const QString& appDir);

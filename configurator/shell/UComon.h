@@ -39,3 +39,10 @@ AppState& App();
 
 // Joins a folder and a name with the platform's separator.
 QString Join_Path(const QString& folder, const QString& name);
+
+// True when `name`, joined to a folder, can only mean one entry directly inside it:
+// not empty, not "." or "..", and without "/", "\\", ":" (a drive or a stream on
+// Windows) or a control character (Windows refuses them in names, and the settings
+// file could not hold them). Names read from the settings file or typed by the user
+// go through this before they are joined to a folder.
+bool Is_Plain_Name(const QString& name);

@@ -7,7 +7,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <QToolButton>
 
@@ -31,16 +33,38 @@ TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;
 
 namespace {
 
+// Layout of the client area, in pixels.
 constexpr int kClientWidth = 694;
 constexpr int kClientHeightBelowLastButton = 152;  // client height = top of Btn_CreateBin + this
-constexpr int kFirstUpdateCheckMs = 60000;         // first version check one minute after start
+// The title: software code and description, the update notice, the picture buttons.
+constexpr QPoint kCodePos(16, 8);
+constexpr QPoint kDescPos(16, 42);
+constexpr QRect kUpdateNoticeRect(208, 19, 294, 17);
+constexpr int kImageButtonTop = 8;
+constexpr int kInfoButtonLeft = 516;
+constexpr int kOptionsButtonLeft = 574;
+constexpr int kCloseButtonLeft = 632;
 constexpr int kImageButtonSize = 50;
 constexpr int kImageIconSize = 36;
+// The open configuration: "Begin" and the two lines inside their frame.
+constexpr QRect kConfigurationFrameRect(80, 70, 348, 36);
+constexpr QPoint kBeginPos(16, 84);
+constexpr QPoint kConfigurationLine1Pos(87, 75);
+constexpr QPoint kConfigurationLine2Pos(87, 88);
+// The steps: a label at the left of each row, the buttons to its right.
+constexpr int kStepLabelLeft = 16;
+constexpr int kVisibleStepTops[3] = {128, 172, 216};           // L_Step_1 to L_Step_3
+constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
+constexpr int kStepButtonLeft = 80;
+constexpr int kOpenButtonLeft = 258;  // beside Btn_New in the first row
+constexpr int kStepButtonTops[3] = {112, 156, 200};
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
-constexpr int kStepLabelLeft = 16;
-constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
-constexpr int kBrivexMargin = 8;                               // from the client area's edges
+constexpr int kStepIconSize = 24;
+constexpr QRect kSeparatorRect(10, 251, 674, 1);  // under the last step
+constexpr int kBrivexMargin = 8;                  // from the client area's edges
+
+constexpr int kFirstUpdateCheckMs = 60000;  // first version check one minute after start
 
 const QString kTitleText =
     QStringLiteral("Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
@@ -68,7 +92,7 @@ constexpr int kSlotHintUpdateDevice = 26;
 
 QToolButton* Make_Image_Button(QWidget* parent, int x, ButtonPicture picture) {
     auto* button = new QToolButton(parent);
-    button->setGeometry(x, 8, kImageButtonSize, kImageButtonSize);
+    button->setGeometry(x, kImageButtonTop, kImageButtonSize, kImageButtonSize);
     button->setIconSize(QSize(kImageIconSize, kImageIconSize));
     button->setIcon(Button_Icon(picture, kImageIconSize));
     button->setAutoRaise(true);
@@ -103,9 +127,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
 
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
-    const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool remembered = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
-    state_.ProjectDir = remembered ? folder : QString();
+    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
     Set_Lang();
     Set_Files();
 }
@@ -113,28 +135,29 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
 void TFFabricoreFirmWare::Lay_Out_Controls() {
     Apply_Window_Style(this);
 
-    L_SW_Code = Make_Label(this, 16, 8, LabelLook::Code);
-    L_SW_Desc = Make_Label(this, 16, 42, LabelLook::Bold);
+    L_SW_Code = Make_Label(this, kCodePos.x(), kCodePos.y(), LabelLook::Code);
+    L_SW_Desc = Make_Label(this, kDescPos.x(), kDescPos.y(), LabelLook::Bold);
 
     LL_Update = new QLabel(this);
-    LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setGeometry(kUpdateNoticeRect);
     LL_Update->hide();
 
-    Btn_Info = Make_Image_Button(this, 516, ButtonPicture::Info);
-    Btn_Opz = Make_Image_Button(this, 574, ButtonPicture::Options);
-    Btn_Close = Make_Image_Button(this, 632, ButtonPicture::Close);
+    Btn_Info = Make_Image_Button(this, kInfoButtonLeft, ButtonPicture::Info);
+    Btn_Opz = Make_Image_Button(this, kOptionsButtonLeft, ButtonPicture::Options);
+    Btn_Close = Make_Image_Button(this, kCloseButtonLeft, ButtonPicture::Close);
 
     Shape2 = new QFrame(this);
-    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setGeometry(kConfigurationFrameRect);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setStyleSheet(QStringLiteral(
         "#Shape2 { border: 1px solid rgb(192, 192, 192); background: transparent; }"));
 
-    L_Begin = Make_Label(this, 16, 84, LabelLook::Bold);
-    L_Name_Conf = Make_Label(this, 87, 75, LabelLook::Plain);
-    L_Name_Conf_L2 = Make_Label(this, 87, 88, LabelLook::Plain);
+    L_Begin = Make_Label(this, kBeginPos.x(), kBeginPos.y(), LabelLook::Bold);
+    L_Name_Conf =
+        Make_Label(this, kConfigurationLine1Pos.x(), kConfigurationLine1Pos.y(), LabelLook::Plain);
+    L_Name_Conf_L2 =
+        Make_Label(this, kConfigurationLine2Pos.x(), kConfigurationLine2Pos.y(), LabelLook::Plain);
 
-    constexpr int kVisibleStepTops[3] = {128, 172, 216};
     for (int i = 0; i < 3; ++i) {
         L_Step[i] = Make_Label(this, kStepLabelLeft, kVisibleStepTops[i], LabelLook::Bold);
     }
@@ -143,17 +166,19 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
         L_Step[3 + i]->hide();
     }
 
-    Btn_New = Make_Caption_Button(this, 80, 112, kStepButtonWidth, kStepButtonHeight);
-    Btn_New->setIcon(Button_Icon(ButtonPicture::New, 24));
-    Btn_Open = Make_Caption_Button(this, 258, 112, kStepButtonWidth, kStepButtonHeight);
-    Btn_Open->setIcon(Button_Icon(ButtonPicture::Open, 24));
-    Btn_Prm_Gen = Make_Caption_Button(this, 80, 156, kStepButtonWidth, kStepButtonHeight);
-    Btn_Prm_Gen->setIcon(Button_Icon(ButtonPicture::Settings, 24));
-    Btn_CreateBin = Make_Caption_Button(this, 80, 200, kStepButtonWidth, kStepButtonHeight);
-    Btn_CreateBin->setIcon(Button_Icon(ButtonPicture::Update, 24));
+    const auto stepButton = [this](int left, int row, ButtonPicture picture) {
+        QPushButton* button = Make_Caption_Button(this, left, kStepButtonTops[row],
+                                                  kStepButtonWidth, kStepButtonHeight);
+        button->setIcon(Button_Icon(picture, kStepIconSize));
+        return button;
+    };
+    Btn_New = stepButton(kStepButtonLeft, 0, ButtonPicture::New);
+    Btn_Open = stepButton(kOpenButtonLeft, 0, ButtonPicture::Open);
+    Btn_Prm_Gen = stepButton(kStepButtonLeft, 1, ButtonPicture::Settings);
+    Btn_CreateBin = stepButton(kStepButtonLeft, 2, ButtonPicture::Update);
 
     Shape1 = new QFrame(this);
-    Shape1->setGeometry(10, 251, 674, 1);
+    Shape1->setGeometry(kSeparatorRect);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(QStringLiteral("#Shape1 { background-color: rgb(160, 160, 160); }"));
 
@@ -224,9 +249,9 @@ void TFFabricoreFirmWare::Set_Lang() {
 }
 
 bool TFFabricoreFirmWare::Save_Setting() {
-    const QString error = Write_Settings_File(state_, state_.AppDir);
-    if (!error.isEmpty()) {
-        Messages().Error(this, error);
+    const OpResult written = Write_Settings_File(state_, state_.AppDir);
+    if (!written.ok()) {
+        Messages().Error(this, written.errorText());
         return false;
     }
     return true;
@@ -271,9 +296,7 @@ void TFFabricoreFirmWare::Open_Project() {
     state_.ProjectName = FOpenConf->Name_Conf;
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
-    const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool present = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
-    state_.ProjectDir = present ? folder : QString();
+    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
     Show_Configuration_Lines();
     Set_Files();
 }
@@ -288,9 +311,9 @@ void TFFabricoreFirmWare::Change_Language() {
 }
 
 void TFFabricoreFirmWare::Update_Device() {
-    const BankFilesResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
-    if (!built.ok) {
-        Messages().Error(this, built.message);
+    const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
+    if (!built.ok()) {
+        Messages().Error(this, built.errorText());
         return;
     }
     if (!FBoot) return;

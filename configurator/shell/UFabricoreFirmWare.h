@@ -37,8 +37,8 @@ class TFFabricoreFirmWare : public QWidget {
     void L_BrivexClick();
 
     // Compiles the bank files for Update_Device; tests may put their own in place.
-    std::function<BankFilesResult(const QString& parGenFile, const QString& projectDir)>
-        Build_Bank_Files = Build_And_Save_Bank_Files;
+    std::function<OpResult(const QString& parGenFile, const QString& projectDir)> Build_Bank_Files =
+        Build_And_Save_Bank_Files;
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 162;
-constexpr int kTitleHeight = 69;
-constexpr int kButtonBandHeight = 40;
 
 constexpr int kSlotCaption = 100;
 constexpr int kSlotDescription = 101;
@@ -40,7 +38,7 @@ TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 
     P_Title = new QFrame(this);
-    P_Title->setGeometry(0, 0, kClientWidth, kTitleHeight);
+    P_Title->setGeometry(0, 0, kClientWidth, kTitleBandHeight);
     L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
     Set_Label_Text(L_SW_Code, state_.SwCodeText);
     L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
@@ -88,9 +86,9 @@ void TFNew_Project::FormShow() {
 
 void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
-    const int refusal = Create_Project_Folder(state_.ProjectsDir, name);
-    if (refusal != 0) {
-        Messages().Error(this, state_.text(refusal));
+    const OpResult created = Create_Project_Folder(state_.ProjectsDir, name);
+    if (!created.ok()) {
+        Messages().Error(this, state_.text(created.messageSlot().value_or(kSlotNameNotValid)));
         return;
     }
     state_.ProjectName = name;

@@ -18,8 +18,6 @@ constexpr int kClientWidth = 377;
 constexpr int kClientHeight = 351;
 constexpr int kMinimumWidth = 280;
 constexpr int kMinimumHeight = 220;
-constexpr int kTitleHeight = 69;
-constexpr int kButtonBandHeight = 40;
 constexpr int kListLeft = 16;
 constexpr int kListTop = 94;
 constexpr int kListRightMargin = 26;   // from the client area's right edge
@@ -75,7 +73,7 @@ void TFOpenConf::resizeEvent(QResizeEvent* event) {
 void TFOpenConf::Follow_Size() {
     const int w = width();
     const int h = height();
-    P_Title->setGeometry(0, 0, w, kTitleHeight);
+    P_Title->setGeometry(0, 0, w, kTitleBandHeight);
     ListBox1->setGeometry(kListLeft, kListTop, w - kListLeft - kListRightMargin,
                           h - kButtonBandHeight - kListBottomGap - kListTop);
     P_Button->setGeometry(0, h - kButtonBandHeight, w, kButtonBandHeight);

@@ -14,7 +14,7 @@ class BankFiles : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(QDir(project.path()).mkdir(QStringLiteral("bin"))); }
 
-    BankFilesResult Run() { return Build_And_Save_Bank_Files(parGen(), project.path()); }
+    OpResult Run() { return Build_And_Save_Bank_Files(parGen(), project.path()); }
     QString parGen() const { return project.file(QStringLiteral("ParGen.xml")); }
     QString bank() const { return project.file(QStringLiteral("bin/bank.bin")); }
     QString bankK() const { return project.file(QStringLiteral("bin/bankK.bin")); }
@@ -37,8 +37,8 @@ class BankFiles : public ::testing::Test {
 };
 
 TEST_F(BankFiles, WithoutParameterFileWritesHeaderAndDefaultImage) {
-    const BankFilesResult result = Run();
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const OpResult result = Run();
+    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
     EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00");
     EXPECT_EQ(Read_All(bankK()), Default_Device_Image_Bytes());
 }
@@ -46,8 +46,8 @@ TEST_F(BankFiles, WithoutParameterFileWritesHeaderAndDefaultImage) {
 TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
     Write_Earlier_Files();
     Write_Par_Gen(parGen(), {{"Port_0_DevID", "5"}, {"Opt_Off_Reg", "61535"}});
-    const BankFilesResult result = Run();
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const OpResult result = Run();
+    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
     EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00 07 00 05 01 07 00 0a 5f f0 00 00 00 00");
     const QByteArray image = Read_All(bankK());
     ASSERT_EQ(image.size(), 2048);
@@ -58,8 +58,8 @@ TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
 
 TEST_F(BankFiles, CreatesAMissingBinFolder) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
-    const BankFilesResult result = Run();
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const OpResult result = Run();
+    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
     EXPECT_EQ(Read_All(bank()).size(), 4);
     EXPECT_EQ(Read_All(bankK()).size(), 2048);
 }
@@ -67,40 +67,41 @@ TEST_F(BankFiles, CreatesAMissingBinFolder) {
 TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
     Write_Earlier_Files();
     Write_All(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
-    const BankFilesResult result = Run();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, ParGenFile::Load(parGen()).errorText());
-    EXPECT_TRUE(result.message.contains(QStringLiteral("line 3"))) << result.message.toStdString();
+    const OpResult result = Run();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.errorText(), ParGenFile::Load(parGen()).errorText());
+    EXPECT_TRUE(result.errorText().contains(QStringLiteral("line 3")))
+        << result.errorText().toStdString();
     Expect_Earlier_Files();
 }
 
 TEST_F(BankFiles, BinThatIsAFileFailsNamingBankBin) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
     Write_All(project.file(QStringLiteral("bin")), "not a folder");
-    const BankFilesResult result = Run();
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(bank())))
-        << result.message.toStdString();
+    const OpResult result = Run();
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(bank())))
+        << result.errorText().toStdString();
     EXPECT_EQ(Read_All(project.file(QStringLiteral("bin"))), "not a folder");
 }
 
 TEST_F(BankFiles, UnwritableBankKFailsNamingItAndLeavesBankBinAsItWas) {
     Write_All(bank(), "earlier bank");
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).mkdir(QStringLiteral("bankK.bin")));
-    const BankFilesResult result = Run();
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(bankK())))
-        << result.message.toStdString();
+    const OpResult result = Run();
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(bankK())))
+        << result.errorText().toStdString();
     EXPECT_EQ(Read_All(bank()), "earlier bank");
     EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
 }
 
 TEST_F(BankFiles, NoConfigurationFolderFails) {
-    EXPECT_FALSE(Build_And_Save_Bank_Files(parGen(), QString()).ok);
+    EXPECT_FALSE(Build_And_Save_Bank_Files(parGen(), QString()).ok());
     const QString gone = project.file(QStringLiteral("gone"));
-    const BankFilesResult result = Build_And_Save_Bank_Files(parGen(), gone);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QDir::toNativeSeparators(gone + "/bin/bank.bin")));
+    const OpResult result = Build_And_Save_Bank_Files(parGen(), gone);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(gone + "/bin/bank.bin")));
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 

@@ -13,7 +13,7 @@ class ImageCompiler : public ::testing::Test {
     // Builds both images from a parameter file holding `values`.
     void Compile(const KeyValues& values) {
         Write_Par_Gen(parGen(), values);
-        ASSERT_EQ(Build_Banks(banks, parGen()), QString());
+        ASSERT_TRUE(Build_Banks(banks, parGen()).ok());
     }
     QString parGen() const { return dir.file(QStringLiteral("ParGen.xml")); }
 
@@ -27,7 +27,7 @@ class ImageCompiler : public ::testing::Test {
 };
 
 TEST_F(ImageCompiler, WithoutParameterFileBothImagesKeepTheirDefaults) {
-    ASSERT_EQ(Build_Banks(banks, parGen()), QString());
+    ASSERT_TRUE(Build_Banks(banks, parGen()).ok());
     EXPECT_EQ(Compact().toHex(' '), "04 00 00 00");
     ASSERT_EQ(banks.BankK_Length, 2048u);
     EXPECT_EQ(Device(0, 2048), Default_Device_Image_Bytes());
@@ -172,14 +172,16 @@ TEST_F(ImageCompiler, EachCompilationStartsAfresh) {
     Compile({{"Port_1_Port", "1"}, {"Ethernet_EN_GAT", "1"}, {"Port_0_BroadCast", "1"}});
     ASSERT_EQ(banks.Bank_Length, 17u);
     QFile::remove(parGen());
-    ASSERT_EQ(Build_Banks(banks, parGen()), QString());
+    ASSERT_TRUE(Build_Banks(banks, parGen()).ok());
     EXPECT_EQ(Compact().toHex(' '), "04 00 00 00");
     EXPECT_EQ(Device(0, 2048), Default_Device_Image_Bytes());
 }
 
 TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
     Write_All(parGen(), "<Par_Gen><Port_0_Baud>3</Port_0_Bau></Par_Gen>");
-    const QString message = Build_Banks(banks, parGen());
+    const OpResult built = Build_Banks(banks, parGen());
+    EXPECT_FALSE(built.ok());
+    const QString message = built.errorText();
     EXPECT_EQ(message, ParGenFile::Load(parGen()).errorText());
     EXPECT_TRUE(message.contains(QStringLiteral("line 1")));
     EXPECT_EQ(banks.Bank_Length, 0u);
@@ -188,7 +190,7 @@ TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
 
 TEST_F(ImageCompiler, FileWhoseFirstNodeIsNotTheRecordGivesDefaults) {
     Write_All(parGen(), "<?xml version=\"1.0\"?><Par_Gen><Port_0_DevID>5</Port_0_DevID></Par_Gen>");
-    ASSERT_EQ(Build_Banks(banks, parGen()), QString());
+    ASSERT_TRUE(Build_Banks(banks, parGen()).ok());
     EXPECT_EQ(Compact().toHex(' '), "04 00 00 00 07 00 0a 01 07 00 0a 00 00 00 00 00 00");
 }
 

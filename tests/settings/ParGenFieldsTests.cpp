@@ -25,10 +25,18 @@ ParGenFile Load_Text(const TempAppDir& dir, const QByteArray& content) {
 }  // namespace
 
 TEST(ParGenFields, TableFollowsTheWrittenKeyOrder) {
+    // The file's keys in the order existing files and devices expect them.
+    const QStringList written = {
+        "Device_Type_Type", "Port_0_Baud",    "Port_0_Par",    "Port_0_DevID",  "Port_0_BroadCast",
+        "Port_1_Port",      "Port_1_Baud",    "Port_1_Par",    "Port_1_DevID",  "Port_1_BroadCast",
+        "Opt_Off_Reg",      "Opt_Off_Status", "Ethernet_IP1",  "Ethernet_IP2",  "Ethernet_IP3",
+        "Ethernet_IP4",     "Ethernet_SM1",   "Ethernet_SM2",  "Ethernet_SM3",  "Ethernet_SM4",
+        "Ethernet_GAT1",    "Ethernet_GAT2",  "Ethernet_GAT3", "Ethernet_GAT4", "Ethernet_EN_GAT",
+    };
     QStringList keys;
     for (const ParGenKeyInfo& info : ParGen_Key_Table()) keys << info.key;
-    EXPECT_EQ(keys, kParGenKeys);
-    EXPECT_EQ(Keys_Of(ParGen_Pairs(ParGen_Defaults_Without_File())), kParGenKeys);
+    EXPECT_EQ(keys, written);
+    EXPECT_EQ(Keys_Of(ParGen_Pairs(ParGen_Defaults_Without_File())), written);
 }
 
 TEST(ParGenFields, DefaultsWithoutFileShowTheEthernetVariant) {
@@ -99,6 +107,6 @@ TEST(ParGenFields, WrittenValuesReadBackUnchanged) {
     values["Ethernet_GAT2"] = "x.y";
     values["Ethernet_EN_GAT"] = "1";
     const QString path = dir.file("ParGen.xml");
-    ASSERT_EQ(Write_ParGen_File(path, ParGen_Pairs(values)), QString());
+    ASSERT_TRUE(Write_ParGen_File(path, ParGen_Pairs(values)).ok());
     EXPECT_EQ(Read_ParGen_Values(ParGenFile::Load(path)), values);
 }

@@ -89,11 +89,11 @@ TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
 TEST(ParGenFile, WritesRecordThenVersionComment) {
     TempAppDir dir;
     const QString path = dir.file("ParGen.xml");
-    ASSERT_EQ(Write_ParGen_File(path, {{"Device_Type_Type", "1"},
-                                       {"Port_0_DevID", "007"},
-                                       {"Ethernet_IP1", ""},
-                                       {"Opt_Off_Reg", "<&>"}}),
-              QString());
+    ASSERT_TRUE(Write_ParGen_File(path, {{"Device_Type_Type", "1"},
+                                         {"Port_0_DevID", "007"},
+                                         {"Ethernet_IP1", ""},
+                                         {"Opt_Off_Reg", "<&>"}})
+                    .ok());
     EXPECT_EQ(Read_Bytes(path),
               "<Par_Gen>\n"
               "  <Device_Type_Type>1</Device_Type_Type>\n"
@@ -110,7 +110,9 @@ TEST(ParGenFile, WritesRecordThenVersionComment) {
 TEST(ParGenFile, WriteFailureNamesTheFileAndLeavesNothing) {
     TempAppDir dir;
     const QString path = dir.file("gone/ParGen.xml");
-    const QString error = Write_ParGen_File(path, {{"Device_Type_Type", "0"}});
+    const OpResult written = Write_ParGen_File(path, {{"Device_Type_Type", "0"}});
+    EXPECT_FALSE(written.ok());
+    const QString error = written.errorText();
     EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -118,7 +120,7 @@ TEST(ParGenFile, WriteFailureNamesTheFileAndLeavesNothing) {
 TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
     TempAppDir dir;
     const QString path = dir.file("ParGen.xml");
-    ASSERT_EQ(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}), QString());
+    ASSERT_TRUE(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}).ok());
     const QByteArray earlier = Read_Bytes(path);
     struct Case {
         const char* name;
@@ -134,11 +136,12 @@ TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
         {"accented and astral", QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80"), true},
     };
     for (const Case& c : cases) {
-        const QString error = Write_ParGen_File(path, {{"Port_0_DevID", c.text}});
+        const OpResult written = Write_ParGen_File(path, {{"Port_0_DevID", c.text}});
+        const QString error = written.errorText();
+        EXPECT_EQ(written.ok(), c.written) << c.name;
         if (c.written) {
-            EXPECT_EQ(error, QString()) << c.name;
             EXPECT_EQ(ParGenFile::Load(path).Value("Port_0_DevID"), c.text) << c.name;
-            ASSERT_EQ(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}), QString());
+            ASSERT_TRUE(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}).ok());
         } else {
             EXPECT_TRUE(error.contains("ParGen.xml") && error.contains("Port_0_DevID")) << c.name;
             EXPECT_EQ(Read_Bytes(path), earlier) << c.name;

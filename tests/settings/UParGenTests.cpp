@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <map>
 #include <memory>
 
 #include "language/ULanguage.h"
@@ -63,6 +64,27 @@ class ParGenDialog : public ::testing::Test {
 };
 
 }  // namespace
+
+// The check the dialog makes at creation: a key whose field is missing or of another
+// kind would otherwise be cast to the wrong widget when the file is shown.
+TEST(ParGenDialogFields, KeysWithoutAFieldOfTheirKindAreNamed) {
+    QComboBox list;
+    QCheckBox box;
+    QLineEdit edit;
+    const std::map<ParGenKind, QWidget*> ofKind = {
+        {ParGenKind::ListIndex, &list}, {ParGenKind::Flag, &box}, {ParGenKind::Text, &edit}};
+    QHash<QString, QWidget*> fields;
+    for (const ParGenKeyInfo& info : ParGen_Key_Table()) {
+        fields.insert(info.key, ofKind.at(info.kind));
+    }
+    EXPECT_TRUE(Keys_Without_Field(fields).isEmpty());
+
+    fields.remove(QStringLiteral("Port_0_DevID"));
+    fields.insert(QStringLiteral("Port_0_BroadCast"), &edit);
+    fields.insert(QStringLiteral("Port_0_Baud"), nullptr);
+    EXPECT_EQ(Keys_Without_Field(fields),
+              QStringList({"Port_0_Baud", "Port_0_DevID", "Port_0_BroadCast"}));
+}
 
 TEST_F(ParGenDialog, CreationSizesTitlesAndHeights) {
     TFParGen dialog(state);

@@ -164,7 +164,7 @@ TEST_F(MainWindow, FailedCompileShowsItsMessageAndNoUpdateDialog) {
     QString compiledFrom;
     FFabricoreFirmWare->Build_Bank_Files = [&](const QString& parGen, const QString& project) {
         compiledFrom = parGen + "|" + project;
-        return BankFilesResult{false, "Unexpected end of file (line 3, column 1)"};
+        return OpResult::Failure("Unexpected end of file (line 3, column 1)");
     };
     FFabricoreFirmWare->Btn_CreateBin->click();
     EXPECT_EQ(compiledFrom, state.ParGenFile + "|" + state.ProjectDir);

@@ -46,7 +46,7 @@ TEST(ProgramFolders, CreatedBesideTheExecutable) {
 TEST(ProjectFolderCreation, NamesTable) {
     struct Case {
         QString name;
-        int result;
+        int result;  // 0: created, else the slot of the refusal
     };
     const Case cases[] = {
         {"Line 1", 0},
@@ -63,6 +63,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         {"..", kSlotNameNotValid},
         {QString("a") + QChar(0) + "b", kSlotNameNotValid},
         {"tab\there", kSlotNameNotValid},
+        {"C:drive", kSlotNameNotValid},  // drive-relative on Windows
         {"/tmp/abs", kSlotNameNotValid},
         {"a_file", kSlotNameNotValid},           // a file of that name is in the way
         {QString(300, 'n'), kSlotNameNotValid},  // too long for the file system
@@ -74,13 +75,38 @@ TEST(ProjectFolderCreation, NamesTable) {
         QFile(projects + "/a_file").open(QIODevice::WriteOnly);
         const QStringList before = Tree(app.path());
 
-        EXPECT_EQ(Create_Project_Folder(projects, c.name), c.result) << c.name.toStdString();
+        const OpResult created = Create_Project_Folder(projects, c.name);
+        EXPECT_EQ(created.ok() ? 0 : created.messageSlot().value_or(-1), c.result)
+            << c.name.toStdString();
         QStringList expected = before;
         if (c.result == 0) {
             expected << "PROJECTS/" + c.name << "PROJECTS/" + c.name + "/bin";
             expected.sort();
         }
         EXPECT_EQ(Tree(app.path()), expected) << c.name.toStdString();
+    }
+}
+
+// A remembered or chosen configuration counts as open only while its folder is there,
+// and its name never leads outside PROJECTS.
+TEST(ProjectFolderCreation, ExistingProjectDirOnlyForAPlainNameOfAFolder) {
+    TempAppDir app;
+    const QString projects = app.file("PROJECTS");
+    QDir().mkpath(projects + "/Line 1");
+    QDir().mkpath(app.file("outside"));
+    QFile(projects + "/a_file").open(QIODevice::WriteOnly);
+    struct Case {
+        QString name;
+        bool open;
+    };
+    const Case cases[] = {
+        {"Line 1", true}, {"gone", false},       {"a_file", false},
+        {"", false},      {"../outside", false}, {"..", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Existing_Project_Dir(projects, c.name),
+                  c.open ? Join_Path(projects, c.name) : QString())
+            << c.name.toStdString();
     }
 }
 

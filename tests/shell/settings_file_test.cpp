@@ -181,7 +181,7 @@ TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
     };
     for (const AppState& written : samples) {
         TempAppDir dir;
-        ASSERT_EQ(Write_Settings_File(written, dir.path()), QString());
+        ASSERT_TRUE(Write_Settings_File(written, dir.path()).ok());
         AppState read;
         Read_Settings_File(read, dir.path());
         EXPECT_EQ(read.ProjectName, written.ProjectName);
@@ -200,7 +200,9 @@ TEST(SettingsFileWrite, FailureNamesTheFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("Fabricor.xml"));
     AppState state;
     Set_Default_Settings(state);
-    const QString error = Write_Settings_File(state, dir.path());
+    const OpResult written = Write_Settings_File(state, dir.path());
+    EXPECT_FALSE(written.ok());
+    const QString error = written.errorText();
     EXPECT_TRUE(error.contains("Fabricor.xml")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(dir.file("Fabricor.xml")).isDir());
 }

@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
         }
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
-    const QString error = Write_File_Atomically(output, Write_Language_File(texts));
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "make_english_lng: %s\n", qUtf8Printable(error));
+    const OpResult written = Write_File_Atomically(output, Write_Language_File(texts));
+    if (!written.ok()) {
+        std::fprintf(stderr, "make_english_lng: %s\n", qUtf8Printable(written.errorText()));
         return 1;
     }
     return 0;
