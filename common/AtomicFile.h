@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "OpResult.h"
+#include "common/OpResult.h"
 
 // The message for a file that could not be written, naming the file and the reason.
 QString Cannot_Write_Message(const QString& path, const QString& reason);

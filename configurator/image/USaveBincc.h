@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "image/DeviceImage.h"
-#include "shell/OpResult.h"
+#include "common/OpResult.h"
 
 class ParGenFile;
 

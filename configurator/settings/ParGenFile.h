@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/OpResult.h"
+#include "common/OpResult.h"
 
 class QIODevice;
 

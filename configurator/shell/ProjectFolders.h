@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "OpResult.h"
+#include "common/OpResult.h"
 
 struct AppState;
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "OpResult.h"
+#include "common/OpResult.h"
 
 struct AppState;
 
