@@ -15,6 +15,14 @@ const QStringList kParGenKeys = {
     "Ethernet_GAT1",    "Ethernet_GAT2",  "Ethernet_GAT3", "Ethernet_GAT4", "Ethernet_EN_GAT",
 };
 
+namespace {
+
+// A parameter file holds about a kilobyte; anything above this is not one and is not
+// read. Without a bound, a huge file would take memory without end.
+constexpr qint64 kMaxParGenFileBytes = 1024 * 1024;
+
+}  // namespace
+
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
     QFile source(path);
@@ -25,6 +33,13 @@ ParGenFile ParGenFile::Load(const QString& path) {
         file.state_ = State::Malformed;
         file.errorText_ =
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
+        return file;
+    }
+    if (source.size() > kMaxParGenFileBytes) {
+        file.state_ = State::Malformed;
+        file.errorText_ = QStringLiteral("%1: the file is larger than %2 bytes.")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(kMaxParGenFileBytes);
         return file;
     }
     file.Parse(source);
