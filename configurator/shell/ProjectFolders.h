@@ -15,6 +15,11 @@ void Prepare_Program_Folders(AppState& state, const QString& appDir);
 // "." or "..", and without a path separator or control character.
 bool Is_Plain_Folder_Name(const QString& name);
 
+// True when an existing folder named `name` can be opened as a configuration: as
+// Is_Plain_Folder_Name, except that "\" is allowed where it is not a path separator
+// (a folder made outside the program may hold one on Linux).
+bool Is_Openable_Folder_Name(const QString& name);
+
 // Text slots of the messages that refuse a new configuration name.
 constexpr int kSlotNameNotValid = 105;
 constexpr int kSlotNameExists = 106;
@@ -27,11 +32,13 @@ constexpr int kSlotNameEmpty = 107;
 // created when the name is refused.
 int Create_Project_Folder(const QString& projectsDir, const QString& name);
 
-// Names of the folders in `projectsDir`, as the file system lists them (unsorted);
-// empty when the folder is missing or unreadable.
+// Names of the folders in `projectsDir` (links to folders included; files, FIFOs and
+// dangling links left out), as the file system lists them (unsorted); empty when the
+// folder is missing or unreadable.
 QStringList List_Project_Folders(const QString& projectsDir);
 
-// Position of `name` in `names`, compared in capitals; -1 when absent or empty.
+// Position of `name` in `names`: the name spelt exactly so, else the first equal in
+// capitals; -1 when absent or empty.
 int Search_Name(const QStringList& names, const QString& name);
 
 // The configuration's name within `projectDir` below `projectsDir`; empty when no

@@ -104,7 +104,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
     const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool remembered = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
+    const bool remembered = Is_Openable_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
     state_.ProjectDir = remembered ? folder : QString();
     Set_Lang();
     Set_Files();
@@ -272,7 +272,7 @@ void TFFabricoreFirmWare::Open_Project() {
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
     const QString folder = Join_Path(state_.ProjectsDir, state_.ProjectName);
-    const bool present = Is_Plain_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
+    const bool present = Is_Openable_Folder_Name(state_.ProjectName) && QFileInfo(folder).isDir();
     state_.ProjectDir = present ? folder : QString();
     Show_Configuration_Lines();
     Set_Files();
