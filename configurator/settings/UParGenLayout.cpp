@@ -253,10 +253,6 @@ void TFParGen::Create_Controls() {
     }
     layout->addWidget(P_Button);
 
-    for (QWidget* band : {P_Title, P_Button}) {
-        band->setAutoFillBackground(true);
-    }
-
     byteChain_ = {E_Ethernet_IP1,  E_Ethernet_IP2,  E_Ethernet_IP3,  E_Ethernet_IP4,
                   E_Ethernet_SM1,  E_Ethernet_SM2,  E_Ethernet_SM3,  E_Ethernet_SM4,
                   E_Ethernet_GAT1, E_Ethernet_GAT2, E_Ethernet_GAT3, E_Ethernet_GAT4};
@@ -291,6 +287,9 @@ void TFParGen::Create_Controls() {
     for (const auto& [key, widget] : fields) {
         fieldOfKey_.insert(QString::fromLatin1(key), widget);
     }
+
+    // Language texts and the configuration's code are shown as they stand.
+    Show_Labels_Literally(this);
 }
 
 void TFParGen::Set_Lang() {
@@ -350,7 +349,7 @@ void TFParGen::Set_Lang() {
         {CB_Connection_En_DNS, 465},
     };
     for (const auto& [widget, slot] : hints) {
-        widget->setToolTip(state_.text(slot));
+        Set_Hint(widget, state_.text(slot));
     }
     // The byte rows: four consecutive hint slots each.
     const std::pair<std::vector<QLineEdit*>, int> rows[] = {
@@ -363,7 +362,7 @@ void TFParGen::Set_Lang() {
     };
     for (const auto& [edits, firstSlot] : rows) {
         for (size_t i = 0; i < edits.size(); ++i) {
-            edits[i]->setToolTip(state_.text(firstSlot + static_cast<int>(i)));
+            Set_Hint(edits[i], state_.text(firstSlot + static_cast<int>(i)));
         }
     }
 }
