@@ -21,6 +21,10 @@ namespace {
 // read. Without a bound, a huge file would take memory without end.
 constexpr qint64 kMaxParGenFileBytes = 1024 * 1024;
 
+// The file nests two levels deep; far deeper nesting is refused as a fault, which
+// also bounds the parser's own stack of open elements.
+constexpr int kMaxParGenDepth = 64;
+
 }  // namespace
 
 ParGenFile ParGenFile::Load(const QString& path) {
@@ -74,6 +78,11 @@ void ParGenFile::Parse(QIODevice& source) {
                 if (depth == 0) firstNodeSeen = true;
                 break;
             case QXmlStreamReader::StartElement:
+                if (depth >= kMaxParGenDepth) {
+                    reader.raiseError(
+                        QStringLiteral("Elements nested more than %1 deep").arg(kMaxParGenDepth));
+                    break;
+                }
                 if (depth == 0 && !firstNodeSeen) {
                     recordIsFirst = true;
                 } else if (depth == 1) {

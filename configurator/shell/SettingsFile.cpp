@@ -55,6 +55,9 @@ class SettingsReader {
         while (!reader.atEnd() && !reader.hasError()) {
             switch (reader.readNext()) {
                 case QXmlStreamReader::StartElement:
+                    // Nesting far beyond the file's three levels is a fault; stopping
+                    // here also bounds the parser's own stack of open elements.
+                    if (depth_ >= kMaxDepth) return values_;
                     Start(reader.qualifiedName());
                     break;
                 case QXmlStreamReader::EndElement:
@@ -74,6 +77,7 @@ class SettingsReader {
     static constexpr int kRootDepth = 1;
     static constexpr int kGroupDepth = 2;
     static constexpr int kLeafDepth = 3;
+    static constexpr int kMaxDepth = 64;
 
     void Start(QStringView name) {
         ++depth_;

@@ -105,6 +105,16 @@ TEST(ParGenFile, FileAboveOneMebibyteIsNotRead) {
     }
 }
 
+// Nesting far beyond the file's two levels is refused as a fault, found before the
+// parser's stack of open elements can grow with the file.
+TEST(ParGenFile, DeepNestingIsMalformed) {
+    TempAppDir dir;
+    const QString path = Write_Text(dir, "<Par_Gen><A>1</A>" + QByteArray("<a>").repeated(300000));
+    const ParGenFile file = ParGenFile::Load(path);
+    EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
+    EXPECT_TRUE(file.errorText().contains("nested")) << file.errorText().toStdString();
+}
+
 TEST(ParGenFile, WritesRecordThenVersionComment) {
     TempAppDir dir;
     const QString path = dir.file("ParGen.xml");
