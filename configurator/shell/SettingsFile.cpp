@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "shell/AtomicFile.h"
@@ -87,19 +89,25 @@ class SettingsReader {
             inRoot_ = !rootSeen_;
             rootSeen_ = true;
         } else if (depth_ == kGroupDepth && inRoot_) {
+            // Only the first child of each wanted name is looked into.
             group_.clear();
-            if (!seenGroups_.contains(name)) {
+            const bool wanted = std::any_of(std::begin(kPaths), std::end(kPaths),
+                                            [name](const ValuePath& p) { return p.group == name; });
+            if (wanted && !seenGroups_.contains(name.toString())) {
                 seenGroups_.append(name.toString());
                 group_ = name.toString();
             }
         } else if (depth_ == kLeafDepth && !group_.isEmpty()) {
             value_ = -1;
-            const QString key = group_ + u'/' + name.toString();
-            if (seenLeaves_.contains(key)) return;
-            seenLeaves_.append(key);
             for (int v = 0; v < kValueCount; ++v) {
                 if (kPaths[v].group == group_ && kPaths[v].name == name) value_ = v;
             }
+            if (value_ < 0) return;
+            if (met_[value_]) {
+                value_ = -1;  // not the first element of its name
+                return;
+            }
+            met_[value_] = true;
             text_.clear();
             holdsElements_ = false;
         } else if (depth_ > kLeafDepth) {
@@ -123,10 +131,10 @@ class SettingsReader {
     int depth_ = 0;
     bool rootSeen_ = false;
     bool inRoot_ = false;
-    QStringList seenGroups_;  // children of the root met so far, by name
-    QString group_;           // the group being read; empty when it is not a first one
-    QStringList seenLeaves_;  // "group/name" of the leaves met so far
-    int value_ = -1;          // the value being read, or -1
+    QStringList seenGroups_;               // wanted children of the root met so far, by name
+    QString group_;                        // the group being read; empty when it is not a first one
+    std::array<bool, kValueCount> met_{};  // whether each value's element was met
+    int value_ = -1;                       // the value being read, or -1
     QString text_;
     bool holdsElements_ = false;
 };

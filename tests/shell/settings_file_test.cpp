@@ -152,6 +152,10 @@ TEST(SettingsFileRead, DeepOrOversizedFiles) {
     const QByteArray head = "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>";
     const Kept lineOne{"Line 1", "192.168.2.205", "English", false, false, false, false};
     EXPECT_EQ(Read_Kept(head + QByteArray("<a>").repeated(300000)), lineOne);
+    QByteArray manyNames = head;  // nearly 1 MiB of distinct elements, read in one pass
+    for (int i = 0; manyNames.size() < 1000000; ++i)
+        manyNames += "<e" + QByteArray::number(i) + "/>";
+    EXPECT_EQ(Read_Kept(manyNames + "</Conf_Settings>"), lineOne);
 
     constexpr qsizetype kLimit = 1024 * 1024;
     const auto padded = [](qsizetype size) { return kFull + QByteArray(size - kFull.size(), ' '); };
