@@ -102,6 +102,8 @@ TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
         }
     }
     EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "<h1>Big line");
+    const QString folder = qEnvironmentVariable("SHELL_RENDER_DIR");
+    if (!folder.isEmpty()) FFabricoreFirmWare->grab().save(folder + "/literal_texts.png");
 
     // The real message box, not the recording one.
     ModalWatcher dialogs;
