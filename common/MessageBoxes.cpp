@@ -13,20 +13,29 @@ QString captionFor(QWidget* parent) {
     return QApplication::applicationDisplayName();
 }
 
+// Shows a modal box; its text (language texts, names, paths) is shown literally,
+// never as rich text.
+QMessageBox::StandardButton Show_Box(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, captionFor(parent), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 class RealMessageBoxes final : public MessageBoxes {
-public:
+  public:
     void Error(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, captionFor(parent), text);
+        Show_Box(parent, QMessageBox::Critical, text, QMessageBox::Ok);
     }
     void Warning(QWidget* parent, const QString& text) override {
-        QMessageBox::warning(parent, captionFor(parent), text);
+        Show_Box(parent, QMessageBox::Warning, text, QMessageBox::Ok);
     }
     void Information(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, captionFor(parent), text);
+        Show_Box(parent, QMessageBox::Information, text, QMessageBox::Ok);
     }
     bool Confirm(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, captionFor(parent), text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return Show_Box(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     }
 };
 

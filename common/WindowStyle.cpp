@@ -1,8 +1,12 @@
 #include "common/WindowStyle.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -39,6 +43,7 @@ void Apply_Window_Style(QWidget* window) {
 
 QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look) {
     auto* label = new QLabel(parent);
+    Show_Literally(label);
     QFont font = parent->font();
     if (look == LabelLook::Code) font.setPixelSize(kCodeFontPixels);
     font.setBold(look == LabelLook::Bold);
@@ -51,8 +56,23 @@ QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look) {
 }
 
 void Set_Label_Text(QLabel* label, const QString& text) {
+    Show_Literally(label);
     label->setText(text);
     label->adjustSize();
+}
+
+void Show_Literally(QLabel* label) { label->setTextFormat(Qt::PlainText); }
+
+void Show_Labels_Literally(QWidget* window, std::initializer_list<const QLabel*> links) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (std::find(links.begin(), links.end(), label) == links.end()) Show_Literally(label);
+    }
+}
+
+void Set_Hint(QWidget* widget, const QString& text) {
+    // Tool tips have no plain-text mode: a text that would pass for rich text is given
+    // as rich text that shows it literally.
+    widget->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
 }
 
 QPushButton* Make_Caption_Button(QWidget* parent, int x, int y, int width, int height) {
@@ -61,4 +81,14 @@ QPushButton* Make_Caption_Button(QWidget* parent, int x, int y, int width, int h
     button->setIconSize(QSize(24, 24));
     button->setAutoDefault(false);
     return button;
+}
+
+void Centre_On_Screen(QWidget* window) {
+    const QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen* screen = anchor->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -32,5 +33,22 @@ QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look);
 // Sets a label's text and resizes it to fit.
 void Set_Label_Text(QLabel* label, const QString& text);
 
+// Names, language texts and paths are shown exactly as they are, never read as rich
+// text (a name such as "<h1>Big" would otherwise become a heading). Only labels that
+// are links by design are rich text, and they escape what they insert.
+
+// Makes `label` show its text literally, now and for any later text.
+void Show_Literally(QLabel* label);
+
+// Every label of `window` shows its text literally, except the link labels given.
+void Show_Labels_Literally(QWidget* window, std::initializer_list<const QLabel*> links = {});
+
+// Sets a hint (tool tip) that shows `text` literally.
+void Set_Hint(QWidget* widget, const QString& text);
+
 // A button with a picture and a left-aligned caption.
 QPushButton* Make_Caption_Button(QWidget* parent, int x, int y, int width, int height);
+
+// Moves a window so that it stands centred on the screen of its parent (or its own
+// screen when it has no parent). Call before the window appears.
+void Centre_On_Screen(QWidget* window);

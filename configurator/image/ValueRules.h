@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-class ParGenFile;
+#include "settings/ParGenNumber.h"
 
-// A parameter text read as a signed whole number: leading blanks are skipped, an
-// optional sign follows, then decimal digits, or hexadecimal digits after "$" or "0x".
-// Anything after the digits, an empty text or a value outside the signed 32-bit range
-// gives no number.
-std::optional<std::int32_t> Parse_Number(QStringView text);
+class ParGenFile;
 
 // A parameter text read as yes/no: yes exactly when the text is "1".
 bool Is_Yes(const std::optional<QString>& text);

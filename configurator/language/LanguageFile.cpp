@@ -68,6 +68,38 @@ std::optional<qint64> Parse_Decimal(const QString& text) {
     return value;
 }
 
+// A UTF-16 file may hold half of a surrogate pair; such a character cannot be shown or
+// written, so it becomes the replacement character U+FFFD.
+void Replace_Lone_Surrogates(QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+}
+
+// Calls `line` for each line of `text`, ending at CR LF, LF or CR, without keeping them.
+template <typename LineFunction>
+void For_Each_Line(const QString& text, LineFunction line) {
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        line(QStringView(text).mid(start, i - start));
+        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        i += crlf ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size()) line(QStringView(text).mid(start));
+}
+
 bool Needs_Pilcrows(const QString& text) {
     return text.isEmpty() || Is_Trimmed_Char(text.front()) || Is_Trimmed_Char(text.back());
 }
@@ -77,8 +109,12 @@ bool Needs_Pilcrows(const QString& text) {
 QString Decode_Language_Bytes(const QByteArray& bytes) {
     for (const ByteOrderMark& bom : kByteOrderMarks) {
         if (bytes.startsWith(bom.mark)) {
-            QStringDecoder decoder(bom.encoding, QStringConverter::Flag::Stateless);
-            return decoder(QByteArrayView(bytes).sliced(bom.mark.size()));
+            // Only the first mark is taken off: a second one is a character of the text.
+            QStringDecoder decoder(bom.encoding, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+            QString text = decoder(QByteArrayView(bytes).sliced(bom.mark.size()));
+            Replace_Lone_Surrogates(text);
+            return text;
         }
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -89,20 +125,7 @@ QString Decode_Language_Bytes(const QByteArray& bytes) {
 
 QStringList Split_Language_Lines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        lines.append(text.mid(start, i - start));
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        i += crlf ? 2 : 1;
-        start = i;
-    }
-    if (start < text.size()) lines.append(text.mid(start));
+    For_Each_Line(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -134,12 +157,12 @@ std::optional<LanguageEntry> Parse_Language_Line(const QString& line, int slotCo
 int Apply_Language_Bytes(QStringList& texts, int slotCount, const QByteArray& bytes) {
     const int usable = std::min<int>(slotCount, texts.size());
     int stored = 0;
-    for (const QString& line : Split_Language_Lines(Decode_Language_Bytes(bytes))) {
-        if (const auto entry = Parse_Language_Line(line, usable)) {
+    For_Each_Line(Decode_Language_Bytes(bytes), [&](QStringView line) {
+        if (const auto entry = Parse_Language_Line(line.toString(), usable)) {
             texts[entry->slot] = entry->text;
             ++stored;
         }
-    }
+    });
     return stored;
 }
 

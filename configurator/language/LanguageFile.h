@@ -18,8 +18,9 @@ struct LanguageEntry {
 };
 
 // Text of a language file's bytes. A byte-order mark selects UTF-8, UTF-16 LE or
-// UTF-16 BE; without one the bytes are read as UTF-8 when they are valid UTF-8,
-// else as Windows-1252.
+// UTF-16 BE and is taken off (a second mark after it stays in the text); without one
+// the bytes are read as UTF-8 when they are valid UTF-8, else as Windows-1252. Half
+// of a UTF-16 surrogate pair becomes U+FFFD.
 QString Decode_Language_Bytes(const QByteArray& bytes);
 
 // Splits a text into lines ending at CR LF, LF or CR. A final line end does not

@@ -14,7 +14,7 @@ const QString kLanguageExtension = QStringLiteral(".lng");
 
 // Language files are a few tens of kilobytes; anything far larger is not one and is
 // not read into memory.
-constexpr qint64 kMaxLanguageFileBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxLanguageFileBytes = 1024 * 1024;
 
 QString Language_File(const AppState& state, const QString& name) {
     return Join_Path(state.LanguageDir, name + kLanguageExtension);
@@ -31,8 +31,10 @@ void Read_Language_File(AppState& state, const QString& fileName) {
     QFile file(fileName);
     if (file.size() > kMaxLanguageFileBytes) return;
     if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return;
+    // Read at most one byte beyond the limit, in case the file grew since its size
+    // was taken.
+    const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLanguageFileBytes) return;
     Apply_Language_Bytes(state.LangTexts, state.LangTextCount, bytes);
 }
 

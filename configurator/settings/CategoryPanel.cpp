@@ -63,12 +63,16 @@ CategoryPanelGroup::CategoryPanelGroup(QWidget* parent) : QScrollArea(parent) {
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("CPG_Content"));
-    content->setAutoFillBackground(true);
     stack_ = new QVBoxLayout(content);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
     stack_->addStretch(1);
     setWidget(content);
+    // The group paints no background of its own: the window's colour shows through.
+    // (A window with a style sheet gives its children the default palette, so a
+    // filled background here would be the default grey.)
+    content->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
 }
 
 CategoryPanel* CategoryPanelGroup::Add_Panel(const QString& objectName) {

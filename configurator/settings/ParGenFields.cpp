@@ -1,5 +1,6 @@
 #include "settings/ParGenFields.h"
 
+#include "ParGenNumber.h"
 #include "settings/ParGenFile.h"
 
 const std::vector<ParGenKeyInfo>& ParGen_Key_Table() {
@@ -35,9 +36,7 @@ const std::vector<ParGenKeyInfo>& ParGen_Key_Table() {
 }
 
 int Parse_Field_Int(const QString& text, int fallback) {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : fallback;
+    return Parse_Number(text).value_or(fallback);
 }
 
 ParGenValues ParGen_Defaults_Without_File() {

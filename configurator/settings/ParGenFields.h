@@ -76,5 +76,6 @@ ParGenValues Read_ParGen_Values(const ParGenFile& file);
 // The 25 (key, text) pairs to write, in table order.
 QList<QPair<QString, QString>> ParGen_Pairs(const ParGenValues& values);
 
-// A field's text as an integer; text that is not a decimal integer gives `fallback`.
+// A field's text as an integer, read by the image compiler's rule (Parse_Number);
+// text that is not a number by that rule gives `fallback`.
 int Parse_Field_Int(const QString& text, int fallback);

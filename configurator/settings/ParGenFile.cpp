@@ -7,6 +7,18 @@
 
 #include "common/AtomicFile.h"
 
+namespace {
+
+// A parameter file holds about a kilobyte; anything above this is not one and is not
+// read. Without a bound, a huge file would take memory without end.
+constexpr qint64 kMaxParGenFileBytes = 1024 * 1024;
+
+// The file nests two levels deep; far deeper nesting is refused as a fault, which
+// also bounds the parser's own stack of open elements.
+constexpr int kMaxParGenDepth = 64;
+
+}  // namespace
+
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
     QFile source(path);
@@ -17,6 +29,13 @@ ParGenFile ParGenFile::Load(const QString& path) {
         file.state_ = State::Malformed;
         file.errorText_ =
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
+        return file;
+    }
+    if (source.size() > kMaxParGenFileBytes) {
+        file.state_ = State::Malformed;
+        file.errorText_ = QStringLiteral("%1: the file is larger than %2 bytes.")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(kMaxParGenFileBytes);
         return file;
     }
     file.Parse(source);
@@ -51,6 +70,11 @@ void ParGenFile::Parse(QIODevice& source) {
                 if (depth == 0) firstNodeSeen = true;
                 break;
             case QXmlStreamReader::StartElement:
+                if (depth >= kMaxParGenDepth) {
+                    reader.raiseError(
+                        QStringLiteral("Elements nested more than %1 deep").arg(kMaxParGenDepth));
+                    break;
+                }
                 if (depth == 0 && !firstNodeSeen) {
                     recordIsFirst = true;
                 } else if (depth == 1) {

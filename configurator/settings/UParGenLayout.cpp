@@ -125,14 +125,13 @@ void TFParGen::Create_Controls() {
     Create_Ethernet_Panel();
     Create_Connection_Panel();
     layout->addWidget(Create_Button_Band());
-    for (QWidget* band : {P_Title, P_Button}) {
-        band->setAutoFillBackground(true);
-    }
 
     byteChain_ = {E_Ethernet_IP1,  E_Ethernet_IP2,  E_Ethernet_IP3,  E_Ethernet_IP4,
                   E_Ethernet_SM1,  E_Ethernet_SM2,  E_Ethernet_SM3,  E_Ethernet_SM4,
                   E_Ethernet_GAT1, E_Ethernet_GAT2, E_Ethernet_GAT3, E_Ethernet_GAT4};
     Map_Fields_To_Keys();
+    // Language texts and the configuration's code are shown as they stand.
+    Show_Labels_Literally(this);
 }
 
 QWidget* TFParGen::Create_Title_Band() {
@@ -378,7 +377,7 @@ void TFParGen::Set_Lang() {
         {CB_Connection_En_DNS, 465},
     };
     for (const auto& [widget, slot] : hints) {
-        widget->setToolTip(state_.text(slot));
+        Set_Hint(widget, state_.text(slot));
     }
     // The byte rows: four consecutive hint slots each.
     const std::pair<std::vector<QLineEdit*>, int> rows[] = {
@@ -391,7 +390,7 @@ void TFParGen::Set_Lang() {
     };
     for (const auto& [edits, firstSlot] : rows) {
         for (size_t i = 0; i < edits.size(); ++i) {
-            edits[i]->setToolTip(state_.text(firstSlot + static_cast<int>(i)));
+            Set_Hint(edits[i], state_.text(firstSlot + static_cast<int>(i)));
         }
     }
 }

@@ -18,6 +18,24 @@ void Prepare_Program_Folders(AppState& state, const QString& appDir) {
     }
 }
 
+namespace {
+constexpr char16_t kFirstPrintable = 0x20;
+}  // namespace
+
+bool Is_Openable_Folder_Name(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    // A "\" is a separator only where the platform says so; elsewhere an existing
+    // folder may hold one in its name and still lies directly in PROJECTS.
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QDir::separator() || c.unicode() < kFirstPrintable) {
+            return false;
+        }
+    }
+    return true;
+}
+
 OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return OpResult::Failure_Slot(kSlotNameEmpty);
     if (!Is_Plain_Name(name)) return OpResult::Failure_Slot(kSlotNameNotValid);
@@ -40,16 +58,27 @@ OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) 
 
 QString Existing_Project_Dir(const QString& projectsDir, const QString& name) {
     const QString folder = Join_Path(projectsDir, name);
-    return Is_Plain_Name(name) && QFileInfo(folder).isDir() ? folder : QString();
+    return Is_Openable_Folder_Name(name) && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 QStringList List_Project_Folders(const QString& projectsDir) {
-    return QDir(projectsDir)
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    // Only folders (a link to a folder is one); FIFOs, devices and dangling links are
+    // not configurations.
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(projectsDir)
+            .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) names.append(entry.fileName());
+    }
+    return names;
 }
 
 int Search_Name(const QStringList& names, const QString& name) {
     if (name.isEmpty()) return -1;
+    // Where two folders differ only in capitals, the one spelt exactly as asked wins.
+    const int exact = static_cast<int>(names.indexOf(name));
+    if (exact >= 0) return exact;
     const QString wanted = name.toUpper();
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).toUpper() == wanted) return i;

@@ -13,6 +13,11 @@ struct AppState;
 // three folders when they are missing (one level; a failure is not reported).
 void Prepare_Program_Folders(AppState& state, const QString& appDir);
 
+// True when an existing folder named `name` can be opened as a configuration: as
+// Is_Plain_Name, except that "\" is allowed where it is not a path separator (a folder
+// made outside the program may hold one on Linux).
+bool Is_Openable_Folder_Name(const QString& name);
+
 // Text slots of the messages that refuse a new configuration name.
 constexpr int kSlotNameNotValid = 105;
 constexpr int kSlotNameExists = 106;
@@ -24,15 +29,17 @@ constexpr int kSlotNameEmpty = 107;
 // file system refusing it (105). Nothing is created when the name is refused.
 OpResult Create_Project_Folder(const QString& projectsDir, const QString& name);
 
-// Names of the folders in `projectsDir`, as the file system lists them (unsorted);
-// empty when the folder is missing or unreadable.
+// Names of the folders in `projectsDir` (links to folders included; files, FIFOs and
+// dangling links left out), as the file system lists them (unsorted); empty when the
+// folder is missing or unreadable.
 QStringList List_Project_Folders(const QString& projectsDir);
 
-// Position of `name` in `names`, compared in capitals; -1 when absent or empty.
+// Position of `name` in `names`: the name spelt exactly so, else the first equal in
+// capitals; -1 when absent or empty.
 int Search_Name(const QStringList& names, const QString& name);
 
-// The folder of the configuration `name` under `projectsDir` when `name` is a plain
-// name and that folder is there; else empty. A remembered or chosen name is never
+// The folder of the configuration `name` under `projectsDir` when `name` is an openable
+// folder name and that folder is there; else empty. A remembered or chosen name is never
 // followed outside PROJECTS.
 QString Existing_Project_Dir(const QString& projectsDir, const QString& name);
 

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#include <memory>
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
 
 #include "common/AtomicFile.h"
 #include "shell/UComon.h"
@@ -15,85 +17,152 @@ const QString kFileName = QStringLiteral("Fabricor.xml");
 const QString kRootName = QStringLiteral("Conf_Settings");
 const QString kDefaultIpAddress = QStringLiteral("192.168.2.205");
 const QString kDefaultLanguage = QStringLiteral("English");
+const QString kFlagGroup = QStringLiteral("lastinternet");
 
-// One element of the file as far as it was read. Below the root only elements whose
-// end tag was reached count, so a file cut short keeps what lies before the cut.
-struct Element {
+// The file holds a few hundred bytes; anything above this is not a settings file and
+// is not read (all values take their defaults).
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
+// Where each value lives: the root's child `group`, then that child's child `name`.
+struct ValuePath {
+    QString group;
     QString name;
-    QString text;  // character data directly inside the element
-    bool complete = false;
-    std::vector<std::unique_ptr<Element>> children;
-
-    const Element* child(const QString& childName) const {
-        for (const auto& c : children) {
-            if (c->complete && c->name == childName) return c.get();
-        }
-        return nullptr;
-    }
 };
 
-// Reads the top-level elements of the file; stops at the first fault.
-std::vector<std::unique_ptr<Element>> Read_Top_Level(const QByteArray& bytes) {
-    std::vector<std::unique_ptr<Element>> top;
-    std::vector<Element*> open;
-    QXmlStreamReader reader(bytes);
-    while (!reader.atEnd() && !reader.hasError()) {
-        switch (reader.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                auto element = std::make_unique<Element>();
-                element->name = reader.name().toString();
-                Element* raw = element.get();
-                if (open.empty()) {
-                    top.push_back(std::move(element));
-                } else {
-                    open.back()->children.push_back(std::move(element));
-                }
-                open.push_back(raw);
-                break;
+enum Value { Project, IpAddress, Language, Internet, Update, JumpFields, AutoSize, kValueCount };
+
+const ValuePath kPaths[kValueCount] = {
+    {QStringLiteral("lastproj"), QStringLiteral("projectname")},
+    {QStringLiteral("lastipadd"), QStringLiteral("ipaddress")},
+    {QStringLiteral("lastlang"), QStringLiteral("language")},
+    {kFlagGroup, QStringLiteral("enable_internet")},
+    {kFlagGroup, QStringLiteral("enable_update")},
+    {kFlagGroup, QStringLiteral("enable_jump_field_tables")},
+    {kFlagGroup, QStringLiteral("Double_Click_Auto_Size")},
+};
+
+using Values = std::array<std::optional<QString>, kValueCount>;
+
+// Reads the values below the file's first element in one pass, keeping no element
+// tree, so neither the depth nor the size of the file can exhaust the stack. Each
+// step of a path takes the first child element of that exact name; a value counts
+// once its element has ended and only when it holds text alone. A fault in the file
+// ends the reading; values complete before it are kept.
+class SettingsReader {
+  public:
+    Values Read(const QByteArray& bytes) {
+        QXmlStreamReader reader(bytes);
+        // Names are compared as they are written, prefix included.
+        reader.setNamespaceProcessing(false);
+        while (!reader.atEnd() && !reader.hasError()) {
+            switch (reader.readNext()) {
+                case QXmlStreamReader::StartElement:
+                    // Nesting far beyond the file's three levels is a fault; stopping
+                    // here also bounds the parser's own stack of open elements.
+                    if (depth_ >= kMaxDepth) return values_;
+                    Start(reader.qualifiedName());
+                    break;
+                case QXmlStreamReader::EndElement:
+                    End();
+                    break;
+                case QXmlStreamReader::Characters:
+                    if (value_ >= 0 && depth_ == kLeafDepth) text_ += reader.text();
+                    break;
+                default:
+                    break;
             }
-            case QXmlStreamReader::EndElement:
-                if (!open.empty()) {
-                    open.back()->complete = true;
-                    open.pop_back();
-                }
-                break;
-            case QXmlStreamReader::Characters:
-                if (!open.empty()) open.back()->text += reader.text();
-                break;
-            default:
-                break;
+        }
+        return values_;
+    }
+
+  private:
+    static constexpr int kRootDepth = 1;
+    static constexpr int kGroupDepth = 2;
+    static constexpr int kLeafDepth = 3;
+    static constexpr int kMaxDepth = 64;
+
+    void Start(QStringView name) {
+        ++depth_;
+        if (depth_ == kRootDepth) {
+            // Only the first top-level element is read: anything after it ends the
+            // document with a fault.
+            inRoot_ = !rootSeen_;
+            rootSeen_ = true;
+        } else if (depth_ == kGroupDepth && inRoot_) {
+            // Only the first child of each wanted name is looked into.
+            group_.clear();
+            const bool wanted = std::any_of(std::begin(kPaths), std::end(kPaths),
+                                            [name](const ValuePath& p) { return p.group == name; });
+            if (wanted && !seenGroups_.contains(name.toString())) {
+                seenGroups_.append(name.toString());
+                group_ = name.toString();
+            }
+        } else if (depth_ == kLeafDepth && !group_.isEmpty()) {
+            value_ = -1;
+            for (int v = 0; v < kValueCount; ++v) {
+                if (kPaths[v].group == group_ && kPaths[v].name == name) value_ = v;
+            }
+            if (value_ < 0) return;
+            if (met_[value_]) {
+                value_ = -1;  // not the first element of its name
+                return;
+            }
+            met_[value_] = true;
+            text_.clear();
+            holdsElements_ = false;
+        } else if (depth_ > kLeafDepth) {
+            holdsElements_ = true;
         }
     }
-    return top;
-}
 
-const Element* Find_Root(const std::vector<std::unique_ptr<Element>>& top) {
-    for (const auto& element : top) {
-        if (element->name == kRootName) return element.get();
+    void End() {
+        if (depth_ == kLeafDepth && value_ >= 0) {
+            if (!holdsElements_) values_[value_] = text_;
+            value_ = -1;
+        } else if (depth_ == kGroupDepth) {
+            group_.clear();
+        } else if (depth_ == kRootDepth) {
+            inRoot_ = false;
+        }
+        --depth_;
     }
-    return nullptr;
+
+    Values values_;
+    int depth_ = 0;
+    bool rootSeen_ = false;
+    bool inRoot_ = false;
+    QStringList seenGroups_;               // wanted children of the root met so far, by name
+    QString group_;                        // the group being read; empty when it is not a first one
+    std::array<bool, kValueCount> met_{};  // whether each value's element was met
+    int value_ = -1;                       // the value being read, or -1
+    QString text_;
+    bool holdsElements_ = false;
+};
+
+// The file's bytes, or nothing when it is missing, unreadable or too large to be one.
+QByteArray Settings_Bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+    if (bytes.size() > kMaxSettingsFileBytes) return {};
+    return bytes;
 }
 
-// The text at root/group/name, if every step is there.
-const QString* Value_At(const Element* root, const QString& group, const QString& name) {
-    if (!root) return nullptr;
-    const Element* parent = root->child(group);
-    const Element* leaf = parent ? parent->child(name) : nullptr;
-    return leaf ? &leaf->text : nullptr;
-}
-
-QString Text_Or(const Element* root, const QString& group, const QString& name,
-                const QString& fallback) {
-    const QString* value = Value_At(root, group, name);
-    return value ? *value : fallback;
-}
-
-bool Flag(const Element* root, const QString& name) {
-    const QString* value = Value_At(root, QStringLiteral("lastinternet"), name);
-    return value && *value == QLatin1String("1");
-}
+bool Is_Flag_On(const std::optional<QString>& text) { return text == QLatin1String("1"); }
 
 QString Flag_Text(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Writes `text` as element text. A carriage return is written as a character
+// reference: as it stands, a reader would turn it into a line feed.
+void Write_Text_Element(QXmlStreamWriter& writer, const QString& name, const QString& text) {
+    writer.writeStartElement(name);
+    const QStringList parts = text.split(u'\r');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) writer.writeEntityReference(QStringLiteral("#13"));
+        if (!parts[i].isEmpty()) writer.writeCharacters(parts[i]);
+    }
+    writer.writeEndElement();
+}
 
 }  // namespace
 
@@ -110,22 +179,14 @@ void Set_Default_Settings(AppState& state) {
 }
 
 void Read_Settings_File(AppState& state, const QString& appDir) {
-    QFile file(Settings_File_Path(appDir));
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    const auto top = Read_Top_Level(bytes);
-    const Element* root = Find_Root(top);
-
-    state.ProjectName =
-        Text_Or(root, QStringLiteral("lastproj"), QStringLiteral("projectname"), QString());
-    state.LastIpAddress =
-        Text_Or(root, QStringLiteral("lastipadd"), QStringLiteral("ipaddress"), kDefaultIpAddress);
-    state.LanguageName =
-        Text_Or(root, QStringLiteral("lastlang"), QStringLiteral("language"), kDefaultLanguage);
-    state.EnableInternet = Flag(root, QStringLiteral("enable_internet"));
-    state.EnableUpdate = Flag(root, QStringLiteral("enable_update"));
-    state.JumpFieldTables = Flag(root, QStringLiteral("enable_jump_field_tables"));
-    state.DoubleClickAutoSize = Flag(root, QStringLiteral("Double_Click_Auto_Size"));
+    const Values values = SettingsReader().Read(Settings_Bytes(Settings_File_Path(appDir)));
+    state.ProjectName = values[Project].value_or(QString());
+    state.LastIpAddress = values[IpAddress].value_or(kDefaultIpAddress);
+    state.LanguageName = values[Language].value_or(kDefaultLanguage);
+    state.EnableInternet = Is_Flag_On(values[Internet]);
+    state.EnableUpdate = Is_Flag_On(values[Update]);
+    state.JumpFieldTables = Is_Flag_On(values[JumpFields]);
+    state.DoubleClickAutoSize = Is_Flag_On(values[AutoSize]);
 }
 
 QByteArray Settings_File_Bytes(const AppState& state) {
@@ -137,7 +198,7 @@ QByteArray Settings_File_Bytes(const AppState& state) {
     const auto group = [&writer](const QString& name,
                                  std::initializer_list<std::pair<QString, QString>> values) {
         writer.writeStartElement(name);
-        for (const auto& [element, text] : values) writer.writeTextElement(element, text);
+        for (const auto& [element, text] : values) Write_Text_Element(writer, element, text);
         writer.writeEndElement();
     };
     group(QStringLiteral("lastproj"), {{QStringLiteral("projectname"), state.ProjectName}});

@@ -234,18 +234,18 @@ void TFFabricoreFirmWare::Set_Lang() {
     for (int i = 0; i < int(L_Step.size()); ++i) {
         Set_Label_Text(L_Step[i], state_.text(kSlotFirstStep + i));
     }
-    Btn_Info->setToolTip(state_.text(kSlotHintInfo));
-    Btn_Opz->setToolTip(state_.text(kSlotHintOptions));
-    Btn_Close->setToolTip(state_.text(kSlotHintClose));
+    Set_Hint(Btn_Info, state_.text(kSlotHintInfo));
+    Set_Hint(Btn_Opz, state_.text(kSlotHintOptions));
+    Set_Hint(Btn_Close, state_.text(kSlotHintClose));
     Btn_New->setText(state_.text(kSlotNew));
     Btn_Open->setText(state_.text(kSlotOpen));
     Btn_CreateBin->setText(state_.text(kSlotUpdateDevice));
     Btn_Prm_Gen->setText(state_.text(kSlotSetCommunication));
     Show_Configuration_Lines();
-    Btn_New->setToolTip(state_.text(kSlotHintNew));
-    Btn_Open->setToolTip(state_.text(kSlotHintOpen));
-    Btn_Prm_Gen->setToolTip(state_.text(kSlotHintSetCommunication));
-    Btn_CreateBin->setToolTip(state_.text(kSlotHintUpdateDevice));
+    Set_Hint(Btn_New, state_.text(kSlotHintNew));
+    Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
+    Set_Hint(Btn_Prm_Gen, state_.text(kSlotHintSetCommunication));
+    Set_Hint(Btn_CreateBin, state_.text(kSlotHintUpdateDevice));
 }
 
 bool TFFabricoreFirmWare::Save_Setting() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include "common/MessageBoxes.h"
@@ -69,12 +70,15 @@ void TFNew_Project::Set_Lang() {
     Set_Label_Text(Label1, state_.text(kSlotNameLabel));
     Btn_OK->setText(state_.text(kSlotOk));
     Btn_Cancel->setText(state_.text(kSlotCancel));
-    E_New_Proj->setToolTip(state_.text(kSlotHintName));
-    Btn_OK->setToolTip(state_.text(kSlotHintOk));
-    Btn_Cancel->setToolTip(state_.text(kSlotHintCancel));
+    Set_Hint(E_New_Proj, state_.text(kSlotHintName));
+    Set_Hint(Btn_OK, state_.text(kSlotHintOk));
+    Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {
+    // Centred on the screen, not over the main window; the event comes before the
+    // window appears, so it does not jump.
+    if (!event->spontaneous()) Centre_On_Screen(this);
     QDialog::showEvent(event);
     FormShow();
 }

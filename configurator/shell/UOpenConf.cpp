@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include "shell/ProjectFolders.h"
@@ -87,12 +88,15 @@ void TFOpenConf::Set_Lang() {
     Set_Label_Text(Label1, state_.text(kSlotListLabel));
     Btn_OK->setText(state_.text(kSlotOk));
     Btn_Cancel->setText(state_.text(kSlotCancel));
-    ListBox1->setToolTip(state_.text(kSlotHintList));
-    Btn_OK->setToolTip(state_.text(kSlotHintOk));
-    Btn_Cancel->setToolTip(state_.text(kSlotHintCancel));
+    Set_Hint(ListBox1, state_.text(kSlotHintList));
+    Set_Hint(Btn_OK, state_.text(kSlotHintOk));
+    Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
+    // Centred on the screen, not over the main window; the event comes before the
+    // window appears, so it does not jump.
+    if (!event->spontaneous()) Centre_On_Screen(this);
     QDialog::showEvent(event);
     FormShow();
 }

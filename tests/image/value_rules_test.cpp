@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "image/ValueRules.h"
+#include "settings/ParGenChecks.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ TEST(ParseNumber, ReadsSignedWholeNumbersOnly) {
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(Parse_Number(text), c.expected) << '"' << text.toStdString() << '"';
+    }
+}
+
+// A device ID the settings dialog accepts is the one the compiler reads; one it
+// refuses is one the compiler would not read as that number either.
+TEST(ParseNumber, TheDialogsChecksAcceptWhatTheCompilerReads) {
+    for (const char* text : {"5", "5 ", " 5", "\t5", "5\t", "+5", "05", "$FA", "0x0a", "5x", "",
+                             "250", "251", "1e1"}) {
+        ParGenValues values = ParGen_Defaults_Without_File();
+        values["Port_0_DevID"] = text;
+        const bool accepted = !First_Failed_Check(values, false, false).has_value();
+        const std::optional<std::int32_t> compiled = Parse_Number(QString::fromLatin1(text));
+        EXPECT_EQ(accepted, compiled && *compiled >= 1 && *compiled <= 250) << '"' << text << '"';
     }
 }
 

@@ -33,6 +33,25 @@ TEST(LanguageEncoding, ByteOrderMarkOrContentChoosesTheEncoding) {
         {"mixed", "\xC3\xA9 \xE9", QStringLiteral("\u00C3\u00A9 \u00E9")},
         {"cut UTF-8 sequence", "ok\xC3", QStringLiteral("ok\u00C3")},
         {"UTF-8 surrogate", "\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u20AC")},
+        // Only the first byte-order mark is taken off; a second one is text.
+        {"UTF-8 second mark", "\xEF\xBB\xBF\xEF\xBB\xBFSTR5=x", QStringLiteral("\uFEFFSTR5=x")},
+        {"UTF-16 LE second mark",
+         "\xFF\xFE" + Utf16(QStringConverter::Utf16LE, QStringLiteral("\uFEFFSTR5=x")),
+         QStringLiteral("\uFEFFSTR5=x")},
+        {"UTF-16 BE second mark",
+         "\xFE\xFF" + Utf16(QStringConverter::Utf16BE, QStringLiteral("\uFEFFSTR5=x")),
+         QStringLiteral("\uFEFFSTR5=x")},
+        // Half a surrogate pair cannot be shown or written again: U+FFFD; whole pairs stay.
+        {"UTF-16 LE lone surrogates",
+         QByteArray("\xFF\xFE\x00\xD8"
+                    "a\0"
+                    "\x00\xDC"
+                    "=\0"
+                    "\x3D\xD8\x00\xDE",
+                    14),
+         QStringLiteral("\uFFFDa\uFFFD=\U0001F600")},
+        {"UTF-16 BE lone surrogate at the end", QByteArray("\xFE\xFF\0a\xD8\x00", 6),
+         QStringLiteral("a\uFFFD")},
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(Decode_Language_Bytes(c.bytes), c.expected) << c.name;
@@ -75,6 +94,13 @@ TEST(LanguageEncoding, WholeFileInEveryEncodingAndLineEnd) {
         EXPECT_EQ(texts, QStringList({QStringLiteral("\u00C9tape"), " x ", "later wins", "old"}))
             << bytes.toHex().toStdString();
     }
+}
+
+TEST(LanguageEncoding, ALineOpenedByASecondByteOrderMarkIsNoEntry) {
+    QStringList texts(6, QStringLiteral("old"));
+    EXPECT_EQ(Apply_Language_Bytes(texts, 6, "\xEF\xBB\xBF\xEF\xBB\xBFSTR5=x\nSTR4=y"), 1);
+    EXPECT_EQ(texts[5], "old");
+    EXPECT_EQ(texts[4], "y");
 }
 
 TEST(LanguageEncoding, SlotsBeyondTheTableAreIgnored) {

@@ -125,6 +125,19 @@ TEST_F(LanguageFolder, AFileThatCannotBeReadLeavesTheTable) {
     EXPECT_EQ(state_.LangTexts, before);
 }
 
+// Real language files are tens of kilobytes; one above 1 MiB is not read at all.
+TEST_F(LanguageFolder, AFileAboveOneMebibyteIsNotRead) {
+    const QByteArray entry = "STR0 = Start\n";
+    constexpr qsizetype kLimit = 1024 * 1024;
+    for (const qsizetype size : {kLimit, kLimit + 1}) {
+        Load_Default_Texts(state_);
+        const QString path = Join_Path(state_.LanguageDir, "Big.lng");
+        Write_Bytes(path, entry + QByteArray(size - entry.size(), '\n'));
+        Read_Language_File(state_, path);
+        EXPECT_EQ(state_.text(0), size == kLimit ? "Start" : "Begin") << size;
+    }
+}
+
 TEST_F(LanguageFolder, LoadsTheNamedLanguage) {
     Write_Language("Italiano", "STR0 = Inizio\n");
     Write_Language("English", "STR0 = English file\n");

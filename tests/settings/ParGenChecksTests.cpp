@@ -35,6 +35,15 @@ TEST(ParGenChecks, RangesAndTheirMessages) {
         {"Port_0_DevID", "abc", false, false, 476},
         {"Port_0_DevID", "1.5", false, false, 476},
         {"Port_0_DevID", "99999999999", false, false, 476},
+        // Numbers are read as the image compiler reads them, so a value that passes
+        // is the value the device gets: no trailing blank, hexadecimal with a prefix.
+        {"Port_0_DevID", "5 ", false, false, 476},
+        {"Port_0_DevID", "5\n", false, false, 476},
+        {"Port_0_DevID", " 5", false, false, std::nullopt},
+        {"Port_0_DevID", "+5", false, false, std::nullopt},
+        {"Port_0_DevID", "$FA", false, false, std::nullopt},
+        {"Port_0_DevID", "0xFB", false, false, 476},
+        {"Opt_Off_Reg", "1 ", false, false, 478},
         {"Port_1_DevID", "250", true, true, std::nullopt},
         {"Port_1_DevID", "251", false, false, 477},
         {"Port_1_DevID", "0", false, false, 477},

@@ -86,6 +86,35 @@ TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
     EXPECT_FALSE(file.Value("A").has_value());
 }
 
+// A file far beyond any real one is refused before it is read, like a malformed one.
+TEST(ParGenFile, FileAboveOneMebibyteIsNotRead) {
+    const QByteArray record = "<Par_Gen><A>1</A></Par_Gen>";
+    constexpr qsizetype kLimit = 1024 * 1024;
+    for (const qsizetype size : {kLimit, kLimit + 1}) {
+        TempAppDir dir;
+        const QString path = Write_Text(dir, record + QByteArray(size - record.size(), ' '));
+        const ParGenFile file = ParGenFile::Load(path);
+        if (size == kLimit) {
+            EXPECT_EQ(file.state(), ParGenFile::State::Loaded);
+            EXPECT_EQ(file.Value("A"), QString("1"));
+        } else {
+            EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
+            EXPECT_TRUE(file.errorText().contains("ParGen.xml")) << file.errorText().toStdString();
+            EXPECT_FALSE(file.Value("A").has_value());
+        }
+    }
+}
+
+// Nesting far beyond the file's two levels is refused as a fault, found before the
+// parser's stack of open elements can grow with the file.
+TEST(ParGenFile, DeepNestingIsMalformed) {
+    TempAppDir dir;
+    const QString path = Write_Text(dir, "<Par_Gen><A>1</A>" + QByteArray("<a>").repeated(300000));
+    const ParGenFile file = ParGenFile::Load(path);
+    EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
+    EXPECT_TRUE(file.errorText().contains("nested")) << file.errorText().toStdString();
+}
+
 TEST(ParGenFile, WritesRecordThenVersionComment) {
     TempAppDir dir;
     const QString path = dir.file("ParGen.xml");

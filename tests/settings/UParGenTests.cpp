@@ -507,6 +507,27 @@ TEST_F(ParGenDialog, WheelScrollsTheGroupBySystemLines) {
 
 // Every visible caption fits its control in both device types; the pictures are kept
 // when PARGEN_PICTURE_DIR names a folder.
+// The bands, the group between them and the panels' bodies have the configurator's
+// window colour; only the panel headers have their own.
+TEST_F(ParGenDialog, BandsGroupAndPanelsHaveTheWindowColour) {
+    Write_Bytes(state.ParGenFile, "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+    const auto dialog = Open();
+    const QImage picture = dialog->grab().toImage();
+    QWidget* viewport = dialog->CPG->viewport();
+    const std::vector<std::pair<const char*, QPoint>> spots = {
+        {"title band",
+         dialog->P_Title->mapTo(dialog.get(), QPoint(dialog->P_Title->width() - 4, 4))},
+        {"button band", dialog->P_Button->mapTo(dialog.get(), QPoint(4, 4))},
+        {"group below the panels",
+         viewport->mapTo(dialog.get(), QPoint(4, viewport->height() - 4))},
+        {"panel body", dialog->CP_Port0->body()->mapTo(dialog.get(), QPoint(3, 3))},
+    };
+    for (const auto& [what, spot] : spots) {
+        EXPECT_EQ(picture.pixelColor(spot), QColor(248, 247, 237))
+            << what << " " << picture.pixelColor(spot).name().toStdString();
+    }
+}
+
 TEST_F(ParGenDialog, NoVisibleTextIsCut) {
     auto dialog = Open();
     dialog->resize(TFParGen::kClientWidth, 760);  // tall enough to show every panel

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
@@ -138,4 +139,20 @@ TEST_F(OpenConfDialog, ListFollowsTheWindowSizeAndButtonsStayRight) {
     EXPECT_EQ(FOpenConf->ListBox1->height(), list.height() + 99);
     EXPECT_EQ(FOpenConf->Btn_Cancel->x(), 241 + 123);
     EXPECT_EQ(FOpenConf->P_Button->y(), 450 - 40);
+}
+
+// Both configuration dialogs open centred on the screen, wherever the main window is.
+TEST_F(NewProjectDialog, BothDialogsOpenCentredOnTheScreen) {
+    ModalWatcher dialogs;
+    Start();
+    FFabricoreFirmWare->move(0, 0);
+    FFabricoreFirmWare->show();
+    const QPoint screenCentre = FFabricoreFirmWare->screen()->availableGeometry().center();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf}) {
+        QPoint centre;
+        dialogs.Then([&centre](QDialog* d) { centre = d->frameGeometry().center(); });
+        dialog->exec();
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
+            << dialog->windowTitle().toStdString() << " at " << centre.x() << "," << centre.y();
+    }
 }

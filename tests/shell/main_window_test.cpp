@@ -101,6 +101,17 @@ TEST_F(MainWindow, RemembersAnExistingConfigurationOnly) {
     FFabricoreFirmWare->close();
     EXPECT_TRUE(Settings_Text(dir.path()).contains("<projectname>Line 1</projectname>"));
 
+    // A folder made outside the program with a "\" in its name opens where that is
+    // no path separator.
+    if (QDir::separator() != QLatin1Char('\\')) {
+        Make_Project("a\\b");
+        Write_File("Fabricor.xml",
+                   "<Conf_Settings><lastproj><projectname>a\\b</projectname></lastproj>"
+                   "</Conf_Settings>");
+        Restart();
+        Expect_Open(state, "a\\b");
+    }
+
     // A remembered name that leads out of PROJECTS is not followed.
     Write_File("Fabricor.xml",
                "<Conf_Settings><lastproj><projectname>..</projectname></lastproj>"
@@ -235,6 +246,13 @@ TEST_F(MainWindow, OpenConfiguration) {
     FFabricoreFirmWare->Btn_Open->click();
     Expect_Open(state, "Beta");
 
+    // Two folders that differ only in capitals: the open one stays chosen.
+    Make_Project("BETA");
+    dialogs.Then([](QDialog* d) { d->accept(); });
+    FFabricoreFirmWare->Btn_Open->click();
+    Expect_Open(state, "Beta");
+    ASSERT_TRUE(QDir(dir.file("PROJECTS/BETA")).removeRecursively());
+
     // The folder is deleted behind the program's back and PROJECTS is empty: the kept
     // choice is not shown as open.
     ASSERT_TRUE(QDir(dir.file("PROJECTS")).removeRecursively());
@@ -252,6 +270,16 @@ TEST_F(MainWindow, OpenConfiguration) {
     EXPECT_EQ(state.ProjectName, "");
     Expect_None_Open(state);
     EXPECT_EQ(state.ParGenFile, "");
+    // A folder holding "\" in its name opens where that is no path separator.
+    if (QDir::separator() != QLatin1Char('\\')) {
+        Make_Project("a\\b");
+        dialogs.Then([](QDialog* d) {
+            FOpenConf->ListBox1->setCurrentRow(FOpenConf->SL.indexOf("a\\b"));
+            d->accept();
+        });
+        FFabricoreFirmWare->Btn_Open->click();
+        Expect_Open(state, "a\\b");
+    }
 }
 
 TEST_F(MainWindow, SaveFailureIsReportedAndClosingStillWorks) {

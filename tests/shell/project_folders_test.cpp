@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +66,9 @@ TEST(ProjectFolderCreation, NamesTable) {
         {"tab\there", kSlotNameNotValid},
         {"C:drive", kSlotNameNotValid},  // drive-relative on Windows
         {"/tmp/abs", kSlotNameNotValid},
-        {"a_file", kSlotNameNotValid},           // a file of that name is in the way
+        {"a_file", kSlotNameNotValid},  // a file of that name is in the way
+        {"a_fifo", kSlotNameNotValid},  // not folders, so not "already there"
+        {"a_dangling_link", kSlotNameNotValid},
         {QString(300, 'n'), kSlotNameNotValid},  // too long for the file system
     };
     for (const Case& c : cases) {
@@ -73,6 +76,8 @@ TEST(ProjectFolderCreation, NamesTable) {
         const QString projects = app.file("PROJECTS");
         QDir().mkpath(projects + "/Existing");
         QFile(projects + "/a_file").open(QIODevice::WriteOnly);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(projects + "/a_fifo").constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(projects + "/nowhere", projects + "/a_dangling_link"));
         const QStringList before = Tree(app.path());
 
         const OpResult created = Create_Project_Folder(projects, c.name);
@@ -114,10 +119,13 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
     TempAppDir app;
     for (const char* folder : {"Alpha", "beta", ".hidden"}) QDir(app.path()).mkdir(folder);
     QFile(app.file("file.txt")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(app.file("nowhere"), app.file("dangling")));
+    ASSERT_TRUE(QFile::link(app.file("Alpha"), app.file("link to Alpha")));
 
     QStringList names = List_Project_Folders(app.path());
     names.sort();
-    EXPECT_EQ(names, QStringList({".hidden", "Alpha", "beta"}));
+    EXPECT_EQ(names, QStringList({".hidden", "Alpha", "beta", "link to Alpha"}));
     EXPECT_TRUE(List_Project_Folders(app.file("missing")).isEmpty());
 
     const QStringList list = {"Alpha", "beta", "BETA2"};
@@ -129,6 +137,36 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
                           Case{"", -1}, Case{"alph", -1}}) {
         EXPECT_EQ(Search_Name(list, c.name), c.position) << c.name.toStdString();
     }
+    // Folders that differ only in capitals: the exact spelling wins, wherever it is.
+    const QStringList twins = {"Line 1", "LINE 1", "line 1"};
+    for (const Case& c :
+         {Case{"LINE 1", 1}, Case{"line 1", 2}, Case{"Line 1", 0}, Case{"LiNe 1", 0}}) {
+        EXPECT_EQ(Search_Name(twins, c.name), c.position) << c.name.toStdString();
+    }
+}
+
+// A name that cannot be made here may still be an existing folder that opens: "\"
+// separates paths only where it is the platform's separator.
+TEST(ProjectFolderNames, ExistingNamesThatOpen) {
+    const bool backslashIsSeparator = QDir::separator() == QLatin1Char('\\');
+    struct Case {
+        QString name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Line 1", true},
+        {"a\\b", !backslashIsSeparator},
+        {"\\", !backslashIsSeparator},
+        {"a/b", false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"tab\there", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Is_Openable_Folder_Name(c.name), c.opens) << c.name.toStdString();
+    }
+    EXPECT_FALSE(Is_Plain_Name("a\\b"));  // still refused for a new configuration
 }
 
 TEST(ProjectFolderNames, NameWithinProjects) {

@@ -2,12 +2,19 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QTextDocument>
 
+#include "ModalWatcher.h"
 #include "ShellFixture.h"
+#include "settings/UParGen.h"
+#include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "update/UBoot.h"
 
 namespace {
 
@@ -53,4 +60,61 @@ TEST_F(Rendering, WindowsShowTheirWholeTexts) {
     Make_Project("Line 1");
     Make_Project("Line 2");
     Expect_No_Text_Cut(FOpenConf);
+}
+
+namespace {
+
+// What a text looks like on the screen when Qt takes it as rich text where it can.
+QString As_Shown(const QString& text, Qt::TextFormat format) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) {
+        return text;
+    }
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+}  // namespace
+
+// Names, language texts and paths are shown literally: in labels, hints and message
+// boxes. Every text below would be taken for rich text by a label left to guess.
+TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
+    Start();
+    for (int slot = 0; slot < 1200; ++slot) {
+        state.LangTexts[slot] = QStringLiteral("Press &lt;Step 1&gt; %1").arg(slot);
+    }
+    state.SwCodeText = "<b>ZE</b>";
+    state.ProjectName = "<h1>Big line";
+    state.ProjectDir = state.ProjectsDir + "/" + state.ProjectName;
+    FFabricoreFirmWare->Change_Language();
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             FFabricoreFirmWare, FAbout, FNew_Project, FOpenConf, FSoftOptions, FParGen, FBoot}) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label == FFabricoreFirmWare->LL_Update) continue;  // a link by design
+            EXPECT_EQ(As_Shown(label->text(), label->textFormat()), label->text())
+                << window->metaObject()->className() << " " << label->text().toStdString();
+        }
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->toolTip().isEmpty()) continue;
+            EXPECT_TRUE(
+                As_Shown(widget->toolTip(), Qt::AutoText).startsWith("Press &lt;Step 1&gt;"))
+                << window->metaObject()->className() << " " << widget->toolTip().toStdString();
+        }
+    }
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "<h1>Big line");
+    const QString folder = qEnvironmentVariable("SHELL_RENDER_DIR");
+    if (!folder.isEmpty()) FFabricoreFirmWare->grab().save(folder + "/literal_texts.png");
+
+    // The real message box, not the recording one.
+    ModalWatcher dialogs;
+    Set_Messages(nullptr);
+    const QString text = "Cannot write /tmp/<h1>Big line/ParGen.xml: &lt;denied&gt;";
+    QString shown;
+    dialogs.Then([&shown](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (box) shown = As_Shown(box->text(), box->textFormat());
+    });
+    Messages().Error(FFabricoreFirmWare, text);
+    Set_Messages(&messages);
+    EXPECT_EQ(shown, text);
 }

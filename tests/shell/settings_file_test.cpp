@@ -112,8 +112,27 @@ TEST(SettingsFileRead, Table) {
          {"A & B <1>", "192.168.2.205", "English", 0, 0, 0, 0}},
         {"declaration first", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kFull, kFullValues},
         {"comment first", "<!-- hand edited -->\n" + kFull, kFullValues},
+        // The first element is the root, whatever its name.
         {"other root element",
-         "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>", kDefaults},
+         "<Settings><lastproj><projectname>P</projectname></lastproj></Settings>",
+         {"P", "192.168.2.205", "English", 0, 0, 0, 0}},
+        {"root in other capitals",
+         "<!-- c --><conf_settings><lastlang><language>X</language></lastlang></conf_settings>",
+         {"", "192.168.2.205", "X", 0, 0, 0, 0}},
+        // A value that is not plain text cannot be read: its default, like a missing one.
+        {"values holding elements",
+         "<Conf_Settings><lastipadd><ipaddress><b>10.0.0.7</b></ipaddress></lastipadd>"
+         "<lastinternet><enable_update><x/>1</enable_update><enable_internet>1</enable_internet>"
+         "</lastinternet></Conf_Settings>",
+         {"", "192.168.2.205", "English", 1, 0, 0, 0}},
+        {"only the first element of a name counts",
+         "<Conf_Settings><lastproj><projectname><x/></projectname><projectname>Q</projectname>"
+         "</lastproj><lastlang/><lastlang><language>B</language></lastlang></Conf_Settings>",
+         kDefaults},
+        {"names compared with their prefix",
+         "<Conf_Settings xmlns:a=\"urn:a\"><lastproj><a:projectname>P</a:projectname></lastproj>"
+         "<a:lastlang><language>X</language></a:lastlang></Conf_Settings>",
+         kDefaults},
         {"not XML at all", "garbage \x01\x02", kDefaults},
         {"empty file", "", kDefaults},
         {"cut short keeps the values before the cut",
@@ -125,6 +144,23 @@ TEST(SettingsFileRead, Table) {
     for (const Case& c : cases) {
         EXPECT_EQ(Read_Kept(c.content), c.expected) << c.what;
     }
+}
+
+// The file is read without an element tree and only up to a size no settings file
+// comes near: neither a deep nor a huge file can stop the program's start.
+TEST(SettingsFileRead, DeepOrOversizedFiles) {
+    const QByteArray head = "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>";
+    const Kept lineOne{"Line 1", "192.168.2.205", "English", false, false, false, false};
+    EXPECT_EQ(Read_Kept(head + QByteArray("<a>").repeated(300000)), lineOne);
+    QByteArray manyNames = head;  // nearly 1 MiB of distinct elements, read in one pass
+    for (int i = 0; manyNames.size() < 1000000; ++i)
+        manyNames += "<e" + QByteArray::number(i) + "/>";
+    EXPECT_EQ(Read_Kept(manyNames + "</Conf_Settings>"), lineOne);
+
+    constexpr qsizetype kLimit = 1024 * 1024;
+    const auto padded = [](qsizetype size) { return kFull + QByteArray(size - kFull.size(), ' '); };
+    EXPECT_EQ(Read_Kept(padded(kLimit)), kFullValues);
+    EXPECT_EQ(Read_Kept(padded(kLimit + 1)), kDefaults);
 }
 
 TEST(SettingsFileWrite, CanonicalBytes) {
@@ -170,6 +206,13 @@ TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
             s.LastIpAddress = "1.2.3.4";
             s.LanguageName = QString::fromUtf8("Français");
             s.EnableUpdate = s.DoubleClickAutoSize = true;
+            return s;
+        }(),
+        [] {
+            AppState s;
+            // Carriage returns come back as they were, not as line feeds.
+            s.LastIpAddress = "a\rb\r\nc\r";
+            s.LanguageName = "\r";
             return s;
         }(),
         [] {
