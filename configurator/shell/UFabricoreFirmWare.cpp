@@ -24,6 +24,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
+#include "shell/VersionQuery.h"
 #include "shell/WindowStyle.h"
 #include "update/UBoot.h"
 
@@ -34,6 +35,7 @@ namespace {
 constexpr int kClientWidth = 694;
 constexpr int kClientHeightBelowLastButton = 152;  // client height = top of Btn_CreateBin + this
 constexpr int kFirstUpdateCheckMs = 60000;         // first version check one minute after start
+constexpr int kUpdateCheckPeriodMs = 7200000;      // later checks every two hours
 constexpr int kImageButtonSize = 50;
 constexpr int kImageIconSize = 36;
 constexpr int kStepButtonWidth = 170;
@@ -60,6 +62,7 @@ constexpr int kSlotNew = 15;
 constexpr int kSlotOpen = 16;
 constexpr int kSlotUpdateDevice = 17;
 constexpr int kSlotProjectNotValid = 18;
+constexpr int kSlotNewVersion = 19;
 constexpr int kSlotSetCommunication = 20;
 constexpr int kSlotHintNew = 22;
 constexpr int kSlotHintOpen = 23;
@@ -118,7 +121,10 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
 
     LL_Update = new QLabel(this);
     LL_Update->setGeometry(208, 19, 294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFFabricoreFirmWare::LL_UpdateLinkClick);
 
     Btn_Info = Make_Image_Button(this, 516, ButtonPicture::Info);
     Btn_Opz = Make_Image_Button(this, 574, ButtonPicture::Options);
@@ -176,6 +182,8 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(kFirstUpdateCheckMs);
     connect(Timer_Update, &QTimer::timeout, this, &TFFabricoreFirmWare::Timer_UpdateTimer);
+    HTTP1 = new VersionQuery(Maker_Web_Base(), this);
+    connect(HTTP1, &VersionQuery::Answered, this, &TFFabricoreFirmWare::Version_Answered);
 }
 
 void TFFabricoreFirmWare::Switch_Update_Timer() {
@@ -186,8 +194,26 @@ void TFFabricoreFirmWare::Switch_Update_Timer() {
     }
 }
 
+// The check runs without blocking the window; the timer rests until its answer.
 void TFFabricoreFirmWare::Timer_UpdateTimer() {
-    // The version check is not part of this window yet.
+    Timer_Update->stop();
+    Timer_Update->setInterval(kUpdateCheckPeriodMs);
+    HTTP1->Start();
+}
+
+void TFFabricoreFirmWare::Version_Answered(bool newer) {
+    LL_Update->setVisible(newer);
+    if (newer) Show_Update_Link();
+    // The options may have been changed while the check ran.
+    Switch_Update_Timer();
+}
+
+void TFFabricoreFirmWare::Show_Update_Link() {
+    LL_Update->setText(Link_Html(Maker_Download_Page(), state_.text(kSlotNewVersion)));
+}
+
+void TFFabricoreFirmWare::LL_UpdateLinkClick(const QString& link) {
+    QDesktopServices::openUrl(QUrl(link));
 }
 
 void TFFabricoreFirmWare::Set_Files() {
@@ -221,6 +247,7 @@ void TFFabricoreFirmWare::Set_Lang() {
     Btn_Open->setToolTip(state_.text(kSlotHintOpen));
     Btn_Prm_Gen->setToolTip(state_.text(kSlotHintSetCommunication));
     Btn_CreateBin->setToolTip(state_.text(kSlotHintUpdateDevice));
+    if (LL_Update->isVisibleTo(this)) Show_Update_Link();
 }
 
 bool TFFabricoreFirmWare::Save_Setting() {
