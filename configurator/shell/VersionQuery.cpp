@@ -36,6 +36,7 @@ VersionQuery::VersionQuery(const QUrl& base, QObject* parent)
     : QObject(parent), base_(base), manager_(new QNetworkAccessManager(this)) {
     manager_->setProxy(QNetworkProxy::NoProxy);
     deadline_.setSingleShot(true);
+    deadline_.setTimerType(Qt::PreciseTimer);
     connect(&deadline_, &QTimer::timeout, this, [this] { Finish(false); });
 }
 
