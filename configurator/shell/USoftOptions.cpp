@@ -142,6 +142,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
         if (!shown) continue;
         const QString name = Language_Of_File(SL_Languages[page.firstEntry + k]);
         Set_Label_Text(L_L[k], name);
+        L_L[k]->move(L_L[k]->x(), I_L[k]->y() + (kFlagPixels - L_L[k]->height()) / 2);
         const QImage flag = Load_Flag(state_.LanguageDir, name);
         I_L[k]->setPixmap(QPixmap::fromImage(flag));
         I_L[k]->setVisible(!flag.isNull());

@@ -11,6 +11,7 @@
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
+#include "ShippedLanguages.h"
 #include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/SoftOptionsLogic.h"
@@ -28,17 +29,6 @@ namespace {
 void Touch(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
-
-// The shipped language files and flags, copied from the built program folder.
-void Copy_Shipped_Languages(const TempAppDir& dir) {
-    ASSERT_TRUE(QDir().mkpath(dir.file("LANGUAGE")));
-    for (const char* name :
-         {"English.lng", "Italian.lng", "DefaultFlag.bmp", "English.bmp", "Italian.bmp"}) {
-        const QString from = QStringLiteral(APP_DIR "/LANGUAGE/") + name;
-        ASSERT_TRUE(QFile::copy(from, dir.file(QStringLiteral("LANGUAGE/") + name)))
-            << from.toStdString();
-    }
 }
 
 // The slot (1 to 6) of the dialog's current page that shows `language`; 0 if none.
