@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "VersionQuery.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
@@ -24,7 +25,6 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionQuery.h"
 #include "shell/WindowStyle.h"
 #include "update/UBoot.h"
 
