@@ -137,6 +137,7 @@ class TFParGen : public QDialog {
     void Map_Fields_To_Keys();
     void Order_TAB_Panels();
     void Order_TAB_Panels_52836();
+    void Set_Panel_Titles();
     void RePosition_Objects_52839();
     void RePosition_Object_Device_Type();
     void RePosition_Object_Port0();

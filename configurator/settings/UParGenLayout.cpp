@@ -323,6 +323,7 @@ void TFParGen::Map_Fields_To_Keys() {
 void TFParGen::Set_Lang() {
     setWindowTitle(state_.text(400));
     L_SW_Desc->setText(state_.text(401));
+    Set_Panel_Titles();
 
     const std::pair<QWidget*, int> captions[] = {
         {Btn_OK, 402},
@@ -404,7 +405,11 @@ void TFParGen::Order_TAB_Panels_52836() {
         panel->show();
     }
     CP_Ethernet->setVisible(CB_Device_Type_Type->currentIndex() == kDeviceTypeWithEthernet);
+    Set_Panel_Titles();
+}
 
+// Numbered titles in display order; a change of language retitles them too.
+void TFParGen::Set_Panel_Titles() {
     const std::pair<CategoryPanel*, int> titles[] = {
         {CP_Device_Type, 454}, {CP_Port0, 406},    {CP_Port1, 415},
         {CP_Options, 426},     {CP_Ethernet, 431},

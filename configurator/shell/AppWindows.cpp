@@ -14,6 +14,8 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FNew_Project = new TFNew_Project(state, FFabricoreFirmWare);
     FOpenConf = new TFOpenConf(state, FFabricoreFirmWare);
     FSoftOptions = new TFSoftOptions(state, FFabricoreFirmWare);
+    QObject::connect(FSoftOptions, &TFSoftOptions::Language_Changed, FFabricoreFirmWare,
+                     &TFFabricoreFirmWare::Change_Language);
     FParGen = new TFParGen(state, FFabricoreFirmWare);
     FBoot = new TFBoot(state, FFabricoreFirmWare);
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "VersionQuery.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
@@ -65,6 +66,7 @@ constexpr QRect kSeparatorRect(10, 251, 674, 1);  // under the last step
 constexpr int kBrivexMargin = 8;                  // from the client area's edges
 
 constexpr int kFirstUpdateCheckMs = 60000;  // first version check one minute after start
+constexpr int kUpdateCheckPeriodMs = 7200000;  // later checks every two hours
 
 const QString kTitleText =
     QStringLiteral("Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
@@ -84,6 +86,7 @@ constexpr int kSlotNew = 15;
 constexpr int kSlotOpen = 16;
 constexpr int kSlotUpdateDevice = 17;
 constexpr int kSlotProjectNotValid = 18;
+constexpr int kSlotNewVersion = 19;
 constexpr int kSlotSetCommunication = 20;
 constexpr int kSlotHintNew = 22;
 constexpr int kSlotHintOpen = 23;
@@ -140,7 +143,10 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
 
     LL_Update = new QLabel(this);
     LL_Update->setGeometry(kUpdateNoticeRect);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFFabricoreFirmWare::LL_UpdateLinkClick);
 
     Btn_Info = Make_Image_Button(this, kInfoButtonLeft, ButtonPicture::Info);
     Btn_Opz = Make_Image_Button(this, kOptionsButtonLeft, ButtonPicture::Options);
@@ -201,6 +207,8 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Timer_Update = new QTimer(this);
     Timer_Update->setInterval(kFirstUpdateCheckMs);
     connect(Timer_Update, &QTimer::timeout, this, &TFFabricoreFirmWare::Timer_UpdateTimer);
+    HTTP1 = new VersionQuery(Maker_Web_Base(), this);
+    connect(HTTP1, &VersionQuery::Answered, this, &TFFabricoreFirmWare::Version_Answered);
 }
 
 void TFFabricoreFirmWare::Switch_Update_Timer() {
@@ -211,8 +219,26 @@ void TFFabricoreFirmWare::Switch_Update_Timer() {
     }
 }
 
+// The check runs without blocking the window; the timer rests until its answer.
 void TFFabricoreFirmWare::Timer_UpdateTimer() {
-    // The version check is not part of this window yet.
+    Timer_Update->stop();
+    Timer_Update->setInterval(kUpdateCheckPeriodMs);
+    HTTP1->Start();
+}
+
+void TFFabricoreFirmWare::Version_Answered(bool newer) {
+    LL_Update->setVisible(newer);
+    if (newer) Show_Update_Link();
+    // The options may have been changed while the check ran.
+    Switch_Update_Timer();
+}
+
+void TFFabricoreFirmWare::Show_Update_Link() {
+    LL_Update->setText(Link_Html(Maker_Download_Page(), state_.text(kSlotNewVersion)));
+}
+
+void TFFabricoreFirmWare::LL_UpdateLinkClick(const QString& link) {
+    QDesktopServices::openUrl(QUrl(link));
 }
 
 void TFFabricoreFirmWare::Set_Files() {
@@ -246,6 +272,7 @@ void TFFabricoreFirmWare::Set_Lang() {
     Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
     Set_Hint(Btn_Prm_Gen, state_.text(kSlotHintSetCommunication));
     Set_Hint(Btn_CreateBin, state_.text(kSlotHintUpdateDevice));
+    if (LL_Update->isVisibleTo(this)) Show_Update_Link();
 }
 
 bool TFFabricoreFirmWare::Save_Setting() {

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class VersionQuery;
 
 // The main window: the three steps, the configuration lines and the image buttons.
 // Its construction prepares the program folders, reads the settings file and builds
@@ -35,6 +36,9 @@ class TFFabricoreFirmWare : public QWidget {
 
     void Btn_Click(QObject* sender);
     void L_BrivexClick();
+    void LL_UpdateLinkClick(const QString& link);
+    // Starts a version check; its answer shows or hides LL_Update when it comes.
+    void Timer_UpdateTimer();
 
     // Compiles the bank files for Update_Device; tests may put their own in place.
     std::function<OpResult(const QString& parGenFile, const QString& projectDir)> Build_Bank_Files =
@@ -58,6 +62,8 @@ class TFFabricoreFirmWare : public QWidget {
     QFrame* Shape1 = nullptr;
     QLabel* L_Brivex = nullptr;
     QTimer* Timer_Update = nullptr;
+    // The version check of the timer; tests point it at their own server.
+    VersionQuery* HTTP1 = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -68,7 +74,8 @@ class TFFabricoreFirmWare : public QWidget {
     void Lay_Out_Controls();
     void Show_Configuration_Lines();
     void Switch_Update_Timer();
-    void Timer_UpdateTimer();
+    void Version_Answered(bool newer);
+    void Show_Update_Link();
 
     AppState& state_;
 };

@@ -192,7 +192,7 @@ TEST_F(ParGenDialog, SetLangUsesEachControlsSlots) {
     dialog.Set_Lang();
     EXPECT_EQ(dialog.windowTitle(), "Kommunikation");
     EXPECT_EQ(dialog.CB_Ethernet_En_GAT->text(), "Gateway!");
-    EXPECT_EQ(dialog.CP_Ethernet->caption(), "5. #431");
+    EXPECT_EQ(dialog.CP_Ethernet->caption(), "5. Netz");  // panels follow the language too
 }
 
 TEST_F(ParGenDialog, NoFileShowsTheEthernetVariantAndItsDefaults) {

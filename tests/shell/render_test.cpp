@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -9,12 +10,20 @@
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "settings/UParGen.h"
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "LocalHttpServer.h"
+#include "ShellFixture.h"
+#include "ShippedLanguages.h"
+#include "UrlRecorder.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
 #include "update/UBoot.h"
+#include "shell/VersionQuery.h"
 
 namespace {
 
@@ -29,12 +38,19 @@ void Expect_No_Text_Cut(QWidget* window) {
         const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
         EXPECT_TRUE(client.contains(area)) << label->text().toStdString();
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
+            << label->text().toStdString();
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty()) continue;
-        const int needed =
-            button->iconSize().width() + button->fontMetrics().horizontalAdvance(button->text());
-        EXPECT_LT(needed, button->width()) << button->text().toStdString();
+        EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
+            << button->text().toStdString();
+        if (qobject_cast<QCheckBox*>(button)) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            continue;
+        }
+        // The caption with its picture, margins and padding.
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     }
     // A picture to look at when asked for.
     const QString folder = qEnvironmentVariable("SHELL_RENDER_DIR");
@@ -117,4 +133,45 @@ TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
     Messages().Error(FFabricoreFirmWare, text);
     Set_Messages(&messages);
     EXPECT_EQ(shown, text);
+}
+
+TEST_F(Rendering, OptionsAndAboutShowTheirWholeTextsInEnglishAndItalian) {
+    Copy_Shipped_Languages(dir);
+    // Seven languages in all, so that the paging buttons show; these have no flag.
+    for (const QString name : {"Deutsch", "Español", "Français", "Nederlands", "Português"}) {
+        Write_File("LANGUAGE/" + name + ".lng", "");
+    }
+    LocalHttpServer server;
+    server.Answer(200, "VER. 2.002");
+    for (const char* language : {"English", "Italian"}) {
+        SCOPED_TRACE(language);
+        Write_File("Fabricor.xml", QByteArray("<Conf_Settings><lastlang><language>") + language +
+                                       "</language></lastlang><lastinternet><enable_internet>1"
+                                       "</enable_internet><enable_update>1</enable_update>"
+                                       "</lastinternet></Conf_Settings>");
+        Restart();
+        ASSERT_EQ(state.LanguageName, language);
+
+        // The main window with the announcement of a new version.
+        FFabricoreFirmWare->HTTP1->Set_Base_Url(server.base());
+        FFabricoreFirmWare->show();
+        FFabricoreFirmWare->Timer_UpdateTimer();
+        ASSERT_TRUE(Wait_Until([] { return FFabricoreFirmWare->LL_Update->isVisible(); }, 5000));
+        Expect_No_Text_Cut(FFabricoreFirmWare);
+
+        TFSoftOptions* d = FSoftOptions;
+        d->show();
+        d->Version_Query->Set_Base_Url(server.base());
+        for (int page = 0; page < d->PC_Options->count(); ++page) {
+            d->PC_Options->setCurrentIndex(page);
+            if (d->PC_Options->currentWidget() == d->TS_Con_Options) {
+                d->Btn_Check_Update->click();
+                ASSERT_TRUE(Wait_Until([&] { return d->LL_Check_Update->isVisible(); }, 5000));
+            }
+            Expect_No_Text_Cut(d);
+        }
+        d->hide();
+        Expect_No_Text_Cut(FAbout);
+        FAbout->hide();
+    }
 }
