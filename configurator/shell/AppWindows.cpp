@@ -16,6 +16,9 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FSoftOptions = new TFSoftOptions(state, FFabricoreFirmWare);
     FParGen = new TFParGen(state, FFabricoreFirmWare);
     FBoot = new TFBoot(state, FFabricoreFirmWare);
+    FBoot->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+    };
 }
 
 namespace {

@@ -375,3 +375,33 @@ TEST_F(BootDialog, TextsComeFromTheirSlots) {
     EXPECT_EQ(d->L_COM_Port->text(), "Select the COM port for the Update");
     EXPECT_EQ(d->Btn_COM_List->toolTip(), "Update COM Ports List");
 }
+
+// The Ethernet update with the real echo to the loopback address and a stand-in LanFlasher
+// that records its arguments and copies the job file it finds beside itself.
+TEST_F(BootDialog, TwoEthernetUpdatesInARowRunLanFlasherWithTheSecondJob) {
+    if (On_Windows()) GTEST_SKIP() << "the stand-in LanFlasher is a shell script";
+    Write_Script(dir.filePath("LanFlasher"),
+                 "here=\"$(dirname \"$0\")\"\n"
+                 "n=$(ls \"$here\" | grep -c '^run.*[.]xml$')\n"
+                 "echo \"$#\" > \"$here/run$n.arguments\"\n"
+                 "cp \"$here/LanFlasher.xml\" \"$here/run$n.xml\"\n");
+    dialog = std::make_unique<TFBoot>(state);  // its own start of the program
+    state.LastIpAddress = "127.0.0.1";
+    Show(1);
+    dialog->Btn_Update->click();
+    if (!messages.shown.empty() && messages.shown[0].text.contains("ICMP")) {
+        GTEST_SKIP() << messages.shown[0].text.toStdString();
+    }
+    dialog->CB_Update_Options->setCurrentIndex(2);
+    dialog->CB_Update_Option_Read_Back->setChecked(false);
+    dialog->Btn_Update->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+
+    JobSettings first{"127.0.0.1", 0, true, state.MasterDir, state.ProjectDir};
+    JobSettings second{"127.0.0.1", 2, false, state.MasterDir, state.ProjectDir};
+    EXPECT_EQ(Read_All(dir.filePath("run0.xml")), Job_File_Contents(first));
+    EXPECT_EQ(Read_All(dir.filePath("run1.xml")), Job_File_Contents(second));
+    EXPECT_EQ(Read_All(dir.filePath("run1.arguments")), "0\n");
+    EXPECT_EQ(Read_All(Job_File_Path(dir.path())), Job_File_Contents(second));
+    EXPECT_EQ(state.LastIpAddress, "127.0.0.1");
+}
