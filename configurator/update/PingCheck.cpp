@@ -47,7 +47,8 @@ EchoResult Echo_While_Processing_Events(IcmpEcho& echo, quint32 ipv4, const QByt
 
 int PingReply(int receivedBytes) { return receivedBytes > 0 ? kPingReplied : kPingNoReply; }
 
-PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host) {
+PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host,
+                                     const std::function<bool()>& stopped) {
     PingCheckResult result;
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -73,7 +74,7 @@ PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host) {
         while (result.ping_res != kPingReplied && sinceAttempt.elapsed() < kEchoTimeoutMs) {
             Wait_One_Step();
         }
-        if (sinceStart.elapsed() > kPingCheckMs) break;
+        if (sinceStart.elapsed() > kPingCheckMs || (stopped && stopped())) break;
     }
     result.answered = result.ping_res == kPingReplied;
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "IcmpEcho.h"
 
@@ -24,8 +25,10 @@ struct PingCheckResult {
 // carry the dotted text as data and are sent one after the other until two have been
 // answered or about 5 s have passed. Window messages are processed while each request
 // waits. A text that is not an IPv4 address, or an address the request cannot be sent
-// to, ends the check at once with the state reached so far.
-PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host);
+// to, ends the check at once with the state reached so far. `stopped`, when given, is
+// asked after each request whether the check is no longer wanted.
+PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host,
+                                     const std::function<bool()>& stopped = {});
 
 // The state after a reply event: data received or not.
 int PingReply(int receivedBytes);

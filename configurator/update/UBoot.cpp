@@ -309,7 +309,9 @@ bool TFBoot::Send_Ping() {
     pingRefusal_.clear();
     ping_res = kPingNoEvent;
     if (!Ping) return false;
-    const PingCheckResult result = Check_Device_Answers(*Ping, Typed_Address());
+    // A dialog closed during the check ends it.
+    const PingCheckResult result =
+        Check_Device_Answers(*Ping, Typed_Address(), [this] { return !isVisible(); });
     ping_res = result.ping_res;
     if (result.notPermitted) pingRefusal_ = result.detail;
     return result.answered;

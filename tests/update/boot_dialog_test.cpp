@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FakeEcho.h"
@@ -269,6 +270,20 @@ TEST_F(BootDialog, SilentDeviceIsNotFoundAfterAboutFiveSecondsAndNothingChanges)
     EXPECT_EQ(state.UpdateOptionIndex, 0);
     EXPECT_TRUE(state.ReadBack);
     EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(QFileInfo::exists(Job_File_Path(dir.path())));
+}
+
+TEST_F(BootDialog, ClosingTheDialogDuringTheCheckStartsNothing) {
+    dialog->Ping = std::make_unique<FakeEcho>(EchoOutcome::Reply, true);
+    Show(1);
+    QTimer::singleShot(100, dialog.get(), &QDialog::reject);
+    QElapsedTimer clock;
+    clock.start();
+    dialog->Btn_Update->click();
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
     EXPECT_FALSE(QFileInfo::exists(Job_File_Path(dir.path())));
 }
 
