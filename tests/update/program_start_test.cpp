@@ -54,7 +54,7 @@ TEST_F(ProgramStart, ReturnsWhenTheProgramEndsWithItsArguments) {
 }
 
 TEST_F(ProgramStart, ProgramRunsOnAfterTheLimit) {
-    const QString program = Write_Script(dir.filePath("Updater"), "sleep 30\n");
+    const QString program = Write_Script(dir.filePath("Updater"), "exec sleep 30\n");
     QElapsedTimer clock;
     clock.start();
     const ProgramRun run = Start_And_Await_Program(program, {}, false, 500);
