@@ -37,7 +37,7 @@ TEST(UpdateOptions, WordsForEveryOptionAndReadBack) {
     }
 }
 
-// The documented example: COM3, firmware and configuration with read-back.
+// Port COM3, firmware and configuration with read-back, program folder C:\App.
 TEST(SerialFlasherCommand, WindowsTextOfTheExample) {
     const QString line = Windows_Serial_Command_Line("COM3", Append_Update_Options("", 0, true),
                                                      "C:\\App\\MASTER", "C:\\App\\PROJECTS\\Line1");
