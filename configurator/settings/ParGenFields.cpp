@@ -1,6 +1,6 @@
 #include "settings/ParGenFields.h"
 
-#include "ParGenNumber.h"
+#include "settings/ParGenNumber.h"
 #include "settings/ParGenFile.h"
 
 const std::vector<ParGenKeyInfo>& ParGen_Key_Table() {

@@ -1,4 +1,4 @@
-#include "ParGenNumber.h"
+#include "settings/ParGenNumber.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "AboutLogo.h"
+#include "shell/AboutLogo.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -18,6 +18,9 @@ void Create_Windows(AppState& state, const QString& appDir) {
                      &TFFabricoreFirmWare::Change_Language);
     FParGen = new TFParGen(state, FFabricoreFirmWare);
     FBoot = new TFBoot(state, FFabricoreFirmWare);
+    FBoot->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+    };
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "LanguageFiles.h"
+#include "shell/LanguageFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "LanguageFiles.h"
+#include "shell/LanguageFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MakerWeb.h"
+#include "shell/MakerWeb.h"
 
 #include <QUrlQuery>
 

@@ -1,10 +1,10 @@
-#include "SoftOptionsLogic.h"
+#include "shell/SoftOptionsLogic.h"
 
 #include <QImageReader>
 #include <algorithm>
 
-#include "LanguageFiles.h"
-#include "UComon.h"
+#include "shell/LanguageFiles.h"
+#include "shell/UComon.h"
 
 namespace {
 

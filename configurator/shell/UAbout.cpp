@@ -1,4 +1,4 @@
-#include "UAbout.h"
+#include "shell/UAbout.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "AboutLogo.h"
-#include "MakerWeb.h"
-#include "UComon.h"
-#include "VersionCheck.h"
-#include "WindowStyle.h"
+#include "shell/AboutLogo.h"
+#include "shell/MakerWeb.h"
+#include "shell/UComon.h"
+#include "shell/VersionCheck.h"
+#include "common/WindowStyle.h"
 
 TFAbout* FAbout = nullptr;
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "VersionQuery.h"
+#include "shell/VersionQuery.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
@@ -335,6 +335,13 @@ void TFFabricoreFirmWare::Change_Language() {
     if (FSoftOptions) FSoftOptions->Set_Lang();
     if (FBoot) FBoot->Set_Lang();
     if (FParGen) FParGen->Set_Lang();
+}
+
+void TFFabricoreFirmWare::Start_Program(const QString& NomeSW, const ProgramArguments& Parameter,
+                                        int tipo) {
+    const ProgramRun run =
+        Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
+    if (!run.started) Messages().Error(this, run.error);
 }
 
 void TFFabricoreFirmWare::Update_Device() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "update/ProgramStart.h"
 #include "image/USaveBincc.h"
 
 struct AppState;
@@ -31,6 +32,10 @@ class TFFabricoreFirmWare : public QWidget {
     void Open_Project();
     void Create_New_Project();
     void Change_Language();
+    // Starts an updater and waits for it to end, at most Program_Wait_Limit_Ms; tipo 0
+    // shows its window, any other value hides it. A program that cannot be started is
+    // reported in an error box naming it.
+    void Start_Program(const QString& NomeSW, const ProgramArguments& Parameter, int tipo);
     void Update_Device();
     int Get_DevideType() const;
 
@@ -43,6 +48,9 @@ class TFFabricoreFirmWare : public QWidget {
     // Compiles the bank files for Update_Device; tests may put their own in place.
     std::function<OpResult(const QString& parGenFile, const QString& projectDir)> Build_Bank_Files =
         Build_And_Save_Bank_Files;
+
+    // The longest wait of Start_Program; tests may shorten it.
+    int Program_Wait_Limit_Ms = kProgramWaitLimitMs;
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

@@ -1,4 +1,4 @@
-#include "USoftOptions.h"
+#include "shell/USoftOptions.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "MakerWeb.h"
-#include "MessageBoxes.h"
-#include "SoftOptionsLogic.h"
-#include "UComon.h"
-#include "VersionQuery.h"
-#include "WindowStyle.h"
+#include "shell/MakerWeb.h"
+#include "common/MessageBoxes.h"
+#include "shell/SoftOptionsLogic.h"
+#include "shell/UComon.h"
+#include "shell/VersionQuery.h"
+#include "common/WindowStyle.h"
 #include "language/ULanguage.h"
 
 TFSoftOptions* FSoftOptions = nullptr;

@@ -6,20 +6,18 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include "MakerWeb.h"
-#include "SoftOptionsLogic.h"
-#include "UComon.h"
-#include "USoftOptions.h"
-#include "VersionQuery.h"
-#include "WindowStyle.h"
+#include "shell/MakerWeb.h"
+#include "shell/SoftOptionsLogic.h"
+#include "shell/UComon.h"
+#include "shell/USoftOptions.h"
+#include "shell/VersionQuery.h"
+#include "common/WindowStyle.h"
 
 namespace {
 
 // Layout, in pixels.
 constexpr int kClientWidth = 580;
 constexpr int kClientHeight = 410;
-constexpr int kTitleBandHeight = 69;
-constexpr int kButtonBandHeight = 40;
 constexpr int kCodeX = 16;
 constexpr int kCodeY = 8;
 constexpr int kDescY = 42;

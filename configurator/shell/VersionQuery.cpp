@@ -1,12 +1,12 @@
-#include "VersionQuery.h"
+#include "shell/VersionQuery.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "MakerWeb.h"
-#include "VersionCheck.h"
+#include "shell/MakerWeb.h"
+#include "shell/VersionCheck.h"
 
 namespace {
 

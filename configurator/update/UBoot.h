@@ -1,21 +1,99 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "common/OpResult.h"
+#include "update/IcmpEcho.h"
+#include "update/UpdaterCommand.h"
 
 struct AppState;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
 
-// The update dialog (placeholder until the dialog is built). Form_Type 0 is the
-// serial form, 1 the Ethernet (UDP) form.
+// The update dialog. Form_Type 0 is the serial form: the user picks a port and the
+// options, and the update runs SerialFlasher. Form_Type 1 is the Ethernet (UDP) form:
+// the user types the device's address, the dialog checks with ICMP echo that it
+// answers, writes the LanFlasher job file and runs LanFlasher.
 class TFBoot : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFBoot(AppState& state, QWidget* parent = nullptr);
+
+    bool Send_Ping();
+    void update_ComPort();
+    // s_opt with the four operation words of the chosen options appended.
+    QString Update_Options(const QString& s_opt) const;
     void Set_Lang();
+    // Writes the job file LanFlasher.xml in the program folder from the dialog's
+    // controls. Returns an empty text, or a message naming the file.
+    OpResult Compile_XML_Parameter_New_Boot();
+
+    void FormShow();
+    void Btn_UpdateClick();
+    void Btn_COM_ListClick();
 
     int Form_Type = 0;
+    int ping_res = 0;
 
-private:
+    // Starts an updater and waits for it; the main window puts its Start_Program here.
+    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>
+        Start_Program;
+    // Where the port list comes from; tests may give their own.
+    std::function<QStringList()> Com_Ports;
+    // The ICMP echo client; tests may give their own.
+    std::unique_ptr<IcmpEcho> Ping;
+
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QFrame* P_Button = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Update = nullptr;
+    QFrame* P_IP_Address = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    std::array<QLineEdit*, 4> E_IP{};  // E_IP1 to E_IP4
+    QFrame* P_Options = nullptr;
+    QLabel* L_Update_Option = nullptr;
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QFrame* P_Serial = nullptr;
+    QLabel* L_COM_Port = nullptr;
+    QComboBox* CB_COM_Port = nullptr;
+    QToolButton* Btn_COM_List = nullptr;
+    QFrame* P_Eth_Search = nullptr;
+    QLabel* L_List_Device = nullptr;
+    QPushButton* Btn_Search = nullptr;
+    QTableWidget* ACG_List_Devices = nullptr;
+    QCheckBox* CB_Find_All_BRX = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Create_Title_And_Buttons();
+    void Create_Address_Panel();
+    void Create_Options_Panel();
+    void Create_Serial_Panel();
+    void Create_Search_Panel();
+    void Stack_Panels(const std::vector<QFrame*>& panels);
+    QString Typed_Address() const;
+    void Update_By_Serial();
+    void Update_By_Ethernet();
+    bool KeyPress(QLineEdit* box, QKeyEvent* key);
+
     AppState& state_;
+    bool updating_ = false;  // a check or an update is running
+    QString pingRefusal_;    // why the last check could not send echo, if so
 };
 
 extern TFBoot* FBoot;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
@@ -111,7 +112,8 @@ TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
                 << window->metaObject()->className() << " " << label->text().toStdString();
         }
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget->toolTip().isEmpty()) continue;
+            // The port list's refresh button has a fixed English hint.
+            if (widget->toolTip().isEmpty() || widget == static_cast<QWidget*>(FBoot->Btn_COM_List)) continue;
             EXPECT_TRUE(
                 As_Shown(widget->toolTip(), Qt::AutoText).startsWith("Press &lt;Step 1&gt;"))
                 << window->metaObject()->className() << " " << widget->toolTip().toStdString();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// How an updater program is started: its arguments as a list, and on Windows the whole
+// command-line text, which is handed to the program exactly as built.
+struct ProgramArguments {
+    QStringList list;
+    QString commandLine;
+};
+
+// Update option entries of the update dialog.
+enum UpdateOption { kFirmwareAndConfiguration = 0, kFirmwareOnly = 1, kConfigurationOnly = 2 };
+
+// Returns s_opt with the four operation words for SerialFlasher appended, each followed
+// by one blank: write firmware, read it back, write the configuration, read it back,
+// each "NO" when not wanted. An unknown option entry appends nothing.
+QString Append_Update_Options(const QString& s_opt, int optionIndex, bool readBack);
+
+// The Windows command line of SerialFlasher: "\\.\" and the port shown, the operation
+// words, then the firmware file in MASTER and the project's configuration file, each in
+// double quotes, with no blank at the end.
+QString Windows_Serial_Command_Line(const QString& portShown, const QString& operationWords,
+                                    const QString& masterDir, const QString& projectDir);
+
+// SerialFlasher's seven arguments: the port device, the four operation words, the
+// firmware file and the configuration file.
+QStringList Serial_Flasher_Argument_List(const QString& portDevice, const QString& operationWords,
+                                         const QString& firmwareFile,
+                                         const QString& configurationFile);
+
+// The SerialFlasher start for this platform, from the port shown (or typed) in the
+// dialog and the operation words. On Windows the port is "\\.\" + the text shown and the
+// configuration file is bin\Bank.bin; elsewhere the port is "/dev/" + the name (a typed
+// absolute path is taken as it stands) and the file is bin/bank.bin as the compiler
+// writes it.
+ProgramArguments Serial_Flasher_Command(const QString& portShown, const QString& operationWords,
+                                        const QString& masterDir, const QString& projectDir);
+
+// The file of an updater program in the program folder ("SerialFlasher", "LanFlasher"),
+// with ".exe" on Windows.
+QString Updater_Program(const QString& appDir, const QString& name);

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QToolButton>
+
+#include "ModalWatcher.h"
+#include "update/ProgramProcess.h"
+#include "ShellFixture.h"
+#include "shell/UAbout.h"
+#include "update/UBoot.h"
+#include "shell/UFabricoreFirmWare.h"
+
+namespace {
+
+constexpr int kFirmwareBytes = 1024;  // small, so the whole update stays quick
+constexpr qint64 kFirmwareAddress = 0x4000;
+constexpr qint64 kConfigurationAddress = 0x24000;
+constexpr qint64 kMemoryFileBase = 0x4000;  // address of the memory file's first byte
+constexpr int kUpdateLimitMs = 60000;
+
+bool On_Windows() {
+    return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+}
+
+QByteArray Random_Bytes(int size) {
+    QRandomGenerator generator(52836);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray Read_All(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// bootsim as a program; its device path is the first line it prints.
+class Simulator {
+  public:
+    ~Simulator() { Stop(); }
+    bool Start(const QString& memoryFile) {
+        process_.start(BOOTSIM_PATH, {"--memory", memoryFile});
+        if (!process_.waitForStarted(5000)) return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!process_.canReadLine() && clock.elapsed() < 5000) process_.waitForReadyRead(100);
+        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+        return !device_.isEmpty();
+    }
+    // Ends the simulator, which saves its memory on the way out.
+    void Stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(2000);
+    }
+    QString Device() const { return device_; }
+
+  private:
+    QProcess process_;
+    QString device_;
+};
+
+struct WholeUpdateProgram : ShellFixture {
+    void SetUp() override {
+        if (On_Windows()) GTEST_SKIP() << "the simulator and the stand-ins need POSIX";
+    }
+
+    // A stand-in program in the program folder.
+    void Write_Script(const QString& name, const QByteArray& body) {
+        Write_File(name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(dir.file(name), QFile::permissions(dir.file(name)) |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+
+    void Click(QWidget* widget) {
+        const QPointF centre = QRectF(widget->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+};
+
+}  // namespace
+
+// Step 3 on a configuration, the serial form with the simulator's device typed in,
+// firmware and configuration with read-back: the real SerialFlasher writes both into the
+// simulated device, and the configurator takes input again afterwards.
+TEST_F(WholeUpdateProgram, SerialUpdateFromTheMainWindowReachesTheDevice) {
+    Make_Project("Line 1");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "</Conf_Settings>");
+    Write_File("PROJECTS/Line 1/ParGen.xml",
+               "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+    const QByteArray firmware = Random_Bytes(kFirmwareBytes);
+    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+    Write_File("MASTER/rud52836.sim", firmware);
+    // SerialFlasher closes by itself when done; the stand-in keeps its exit code.
+    Write_Script("SerialFlasher", "\"" SERIAL_FLASHER_PATH
+                                  "\" \"$@\" --close-when-done\n"
+                                  "echo $? > \"$(dirname \"$0\")/exit_code\"\n");
+    Simulator simulator;
+    ASSERT_TRUE(simulator.Start(dir.file("memory.bin")));
+
+    ModalWatcher dialogs;
+    qint64 updateMs = -1;
+    dialogs.Then([&](QDialog*) {
+        EXPECT_EQ(FBoot->Form_Type, 0);
+        FBoot->CB_COM_Port->setEditText(simulator.Device());
+        FBoot->CB_Update_Options->setCurrentIndex(0);
+        FBoot->CB_Update_Option_Read_Back->setChecked(true);
+        QElapsedTimer clock;
+        clock.start();
+        FBoot->Btn_Update->click();
+        updateMs = clock.elapsed();
+    });
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = kUpdateLimitMs;
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    simulator.Stop();
+
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_GT(updateMs, 0);
+    EXPECT_LT(updateMs, kUpdateLimitMs);
+    EXPECT_EQ(Read_All(dir.file("exit_code")).trimmed(), "0");
+    const QByteArray bank = Read_All(dir.file("PROJECTS/Line 1/bin/bank.bin"));
+    ASSERT_FALSE(bank.isEmpty());
+    const QByteArray memory = Read_All(dir.file("memory.bin"));
+    ASSERT_GE(memory.size(), kConfigurationAddress - kMemoryFileBase + bank.size());
+    EXPECT_EQ(memory.mid(kFirmwareAddress - kMemoryFileBase, firmware.size()), firmware);
+    EXPECT_EQ(memory.mid(kConfigurationAddress - kMemoryFileBase, bank.size()), bank);
+    EXPECT_EQ(state.UpdateOptionIndex, 0);
+    EXPECT_TRUE(state.ReadBack);
+
+    // Usable again: no busy cursor, and a click reaches its button.
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Click(FFabricoreFirmWare->Btn_Info);
+    ASSERT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_EQ(dialogs.opened[1], FAbout);
+}
+
+// A program that outlives the wait keeps running, also after the configurator's windows
+// have closed.
+TEST_F(WholeUpdateProgram, ProgramRunsOnAfterTheWaitAndAfterTheWindowCloses) {
+    Write_Script("LongUpdater", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 30\n");
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 500;
+    QElapsedTimer clock;
+    clock.start();
+    FFabricoreFirmWare->Start_Program(dir.file("LongUpdater"), ProgramArguments(), 0);
+    EXPECT_LT(clock.elapsed(), 1500);
+    const qint64 pid = Read_All(dir.file("pid")).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Process_Running(pid));
+
+    FFabricoreFirmWare->close();
+    Destroy_Windows();
+    EXPECT_TRUE(Process_Running(pid));
+    QProcess::execute("kill", {QString::number(pid)});
+    EXPECT_TRUE(messages.shown.empty());
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QOperatingSystemVersion>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include "update/ProgramProcess.h"
+#include "update/ProgramStart.h"
+#include "UpdateTestSupport.h"
+
+namespace {
+
+struct ProgramStart : ::testing::Test {
+    void SetUp() override {
+        if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows) {
+            GTEST_SKIP() << "the stand-in programs are shell scripts";
+        }
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        for (qint64 pid : toStop) Stop(pid);
+    }
+    static void Stop(qint64 pid) {
+        if (Process_Running(pid)) QProcess::execute("kill", {QString::number(pid)});
+    }
+
+    QTemporaryDir dir;
+    std::vector<qint64> toStop;
+};
+
+}  // namespace
+
+TEST_F(ProgramStart, ReturnsWhenTheProgramEndsWithItsArguments) {
+    const QString program = Write_Script(dir.filePath("Updater"),
+                                         "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                                         "sleep 2\n");
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun run = Start_And_Await_Program(
+        program, {{"\\\\.\\COM3", "two words", "\"quoted\""}, QString()}, false);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.ended);
+    EXPECT_GE(elapsed, 1900);
+    EXPECT_LT(elapsed, 3000);
+    // Each argument arrives whole: no shell took the list apart.
+    EXPECT_EQ(Read_All(dir.filePath("args")), "\\\\.\\COM3\ntwo words\n\"quoted\"\n");
+}
+
+TEST_F(ProgramStart, ProgramRunsOnAfterTheLimit) {
+    const QString program = Write_Script(dir.filePath("Updater"), "exec sleep 30\n");
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun run = Start_And_Await_Program(program, {}, false, 500);
+    const qint64 elapsed = clock.elapsed();
+    toStop.push_back(run.pid);
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.ended);
+    EXPECT_GE(elapsed, 500);
+    EXPECT_LT(elapsed, 1500);
+    EXPECT_TRUE(Process_Running(run.pid));
+}
+
+TEST_F(ProgramStart, ProgramThatCannotStartIsNamedWithTheReason) {
+    Write_Script(dir.filePath("NotExecutable"), "exit 0\n");
+    QFile::setPermissions(dir.filePath("NotExecutable"), QFileDevice::ReadOwner);
+    struct Case {
+        QString program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("LanFlasher"), "the file does not exist."},
+        {dir.filePath("NotExecutable"), "the file is not an executable program."},
+        {dir.path(), "it is not a file."},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramRun run = Start_And_Await_Program(c.program, {}, false);
+        EXPECT_FALSE(run.started);
+        EXPECT_LT(clock.elapsed(), 200);
+        EXPECT_EQ(run.error, "Cannot start the program " + QDir::toNativeSeparators(c.program) +
+                                 ": " + c.reason);
+    }
+}
+
+// While waiting, timers and painting go on but keys and clicks are dropped, not kept for
+// later; afterwards input reaches the windows again.
+TEST_F(ProgramStart, WindowsRepaintButTakeNoInputWhileWaiting) {
+    const QString program = Write_Script(dir.filePath("Updater"), "sleep 1\n");
+    QLineEdit edit;
+    edit.show();
+    int ticks = 0;
+    int paints = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        edit.update();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QApplication::sendEvent(&edit, &key);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &click);
+    });
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++*count;
+            return false;
+        }
+    } counter(&paints);
+    edit.installEventFilter(&counter);
+    ticker.start(50);
+    const ProgramRun run = Start_And_Await_Program(program, {}, false);
+    ticker.stop();
+    EXPECT_TRUE(run.ended);
+    EXPECT_GT(ticks, 10);
+    EXPECT_GT(paints, 5);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
+    QApplication::sendEvent(&edit, &key);
+    EXPECT_EQ(edit.text(), "b");
+}
