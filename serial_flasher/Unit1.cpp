@@ -151,6 +151,11 @@ bool TFUpdate::Progress_Timer_Active() const { return T_Auto->isActive(); }
 
 void TFUpdate::Process_Events() { QCoreApplication::processEvents(); }
 
+void TFUpdate::Report_Problem(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
     sequence_.Auto_Sequence();

@@ -30,6 +30,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     void Start_Progress_Timer() override;
     bool Progress_Timer_Active() const override;
     void Process_Events() override;
+    void Report_Problem(const QString& text) override;
 
     QWidget* Panel_Auto = nullptr;
     QWidget* Panel_Button = nullptr;

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "ReadBackFiles.h"
+#include "UpdateFiles.h"
 
 int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
     if (index == start || end == start) return 0;
@@ -77,6 +78,7 @@ void UpdateSequence::Run_Steps() {
     codes_.init = kInitOk;
     Show();
     Pause(kStepPauseMs);
+    if (stopped_ || !Files_Fit()) return;
 
     if (options_.PFirm && !Update_Phase(Phase::Firmware)) return;
 
@@ -98,6 +100,31 @@ void UpdateSequence::Run_Steps() {
         Pause(kStepPauseMs);
         if (!stopped_) link_->reset_scheda();
     }
+}
+
+bool UpdateSequence::Files_Fit() {
+    struct Planned {
+        bool asked;
+        Phase phase;
+        const QString& file;
+        uint8_t section;
+        const char* what;
+    };
+    const Planned planned[] = {
+        {options_.PFirm, Phase::Firmware, options_.Firm_File, kFirmwareSection, "Firmware file"},
+        {options_.PProj, Phase::Project, options_.Proj_File, kProjectSection, "Project file"},
+    };
+    bool fit = true;
+    for (const Planned& step : planned) {
+        if (!step.asked) continue;
+        // A missing file is reported when its step comes, as the rows always did.
+        const FileCheck check = Check_Update_File(step.file, step.section, step.what);
+        if (check.problem == FileProblem::None || check.problem == FileProblem::Missing) continue;
+        host_.Report_Problem(check.reason);
+        Set_Code(step.phase, kStepError);
+        fit = false;
+    }
+    return fit;
 }
 
 bool UpdateSequence::Update_Phase(Phase phase) {

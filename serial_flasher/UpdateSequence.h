@@ -26,6 +26,8 @@ class SequenceHost {
     virtual bool Progress_Timer_Active() const = 0;
     // Lets the window handle its pending messages.
     virtual void Process_Events() = 0;
+    // Tells the user why a step failed where its status row cannot (standard error).
+    virtual void Report_Problem(const QString& text) = 0;
     virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
 };
 
@@ -54,6 +56,9 @@ class UpdateSequence {
     enum class Phase { Firmware, Project };
 
     void Run_Steps();
+    // Checks every file to be written; a file that is empty or larger than its section
+    // marks its row "Error" and ends the sequence before anything is sent.
+    bool Files_Fit();
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
     void Set_Code(Phase phase, int code);

@@ -86,8 +86,14 @@ int Tarm_SER::Start_Write(int memoryType, uint8_t section, int& dim) {
     FileHandle.setFileName(filename);
     if (!FileHandle.open(QIODevice::ReadOnly)) return kFileError;
     const qint64 size = FileHandle.size();
+    // The file's size sets the last address; a file that would run past its section into
+    // the next one is refused before anything is sent.
+    const qint64 room = qint64{indice_memoria_end.load()} - indice_memoria_start.load() + 1;
+    if (size > room) {
+        FileHandle.close();
+        return kFileTooLarge;
+    }
     dim = static_cast<int>(size);
-    // The file's size alone sets the last address.
     indice_memoria_end.store(indice_memoria_start.load() + static_cast<uint32_t>(size) - 1);
     FileHandle.seek(0);
     Begin_Transfer(kStateWrite, size);

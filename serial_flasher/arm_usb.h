@@ -35,6 +35,7 @@ constexpr int32_t kStateReset = 7;
 constexpr int kAccepted = 1;
 constexpr int kBusy = -1;
 constexpr int kFileError = -2;
+constexpr int kFileTooLarge = -3;  // a write that would run past its section
 
 // The serial boot-loader link: a worker thread that owns the port, turns transfer requests
 // into frames and reports through its public fields. The window starts a transfer with one
@@ -47,7 +48,8 @@ class Tarm_SER : public QThread {
     Tarm_SER(const Tarm_SER&) = delete;
     Tarm_SER& operator=(const Tarm_SER&) = delete;
 
-    // Transfer operations: 1 accepted, -1 link busy, -2 file error.
+    // Transfer operations: 1 accepted, -1 link busy, -2 file error, -3 (writes) a file larger
+    // than its section.
     int read_mem_prg(uint8_t section, int Dim);
     int write_mem_prg(uint8_t section, int& Dim);
     int read_mem_ext(uint8_t section, int Dim);

@@ -105,6 +105,35 @@ TEST_F(LinkFixture, EmptyFileSendsNoBlock) {
     EXPECT_TRUE(device->Frames().empty());
 }
 
+TEST_F(LinkFixture, FileLargerThanItsSectionIsRefused) {
+    // A write may fill its section to the last byte, never run into the next one.
+    struct Case {
+        uint8_t section;
+        int bytes;
+        int result;
+    } cases[] = {
+        {0, 0x20000, kAccepted}, {0, 0x20000 + 1, kFileTooLarge}, {0, 140000, kFileTooLarge},
+        {1, 0x4000, kAccepted},  {1, 0x4000 + 1, kFileTooLarge},
+    };
+    for (const Case& c : cases) {
+        const size_t framesBefore = device->Frames().size();
+        link.filename = Make_File("image.bin", Pattern(c.bytes));
+        int dim = -1;
+        EXPECT_EQ(link.write_mem_prg(c.section, dim), c.result) << c.bytes;
+        if (c.result == kAccepted) {
+            EXPECT_EQ(dim, c.bytes);
+            EXPECT_EQ(link.indice_memoria_end.load() - link.indice_memoria_start.load() + 1,
+                      uint32_t(c.bytes));
+            link.blocca_operazioni();  // a full section takes long; its start is what counts
+            ASSERT_TRUE(Wait_Idle());
+        } else {
+            EXPECT_EQ(link.stato.load(), kStateIdle) << c.bytes;
+            QThread::msleep(20);
+            EXPECT_EQ(device->Frames().size(), framesBefore) << c.bytes;
+        }
+    }
+}
+
 TEST_F(LinkFixture, ReadsRequestWholeBlocksIntoTheFile) {
     const QByteArray contents = Pattern(2048);
     link.filename = Make_File("bank.bin", contents);

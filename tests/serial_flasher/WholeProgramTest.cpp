@@ -5,8 +5,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <memory>
+#include <vector>
 
 #include "BootSimServer.h"
+#include "CommandLine.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -132,6 +135,75 @@ TEST_F(WholeProgram, MissingFirmwareFile) {
     EXPECT_EQ(run.Lines().filter("PROJECT").size(), 1);
     EXPECT_EQ(server.framesReceived(), 0);
     server.stop();
+}
+
+TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
+    // Each case runs its own SerialFlasher against its own device, all at once.
+    struct Case {
+        const char* name;
+        int firmwareBytes;
+        int projectBytes;
+        QStringList words;
+        const char* errorLine;
+        const char* reason;  // on standard error
+    } cases[] = {
+        {"firmware over its section",
+         140000,
+         kProjectBytes,
+         {"FW", "FR", "PW", "PR"},
+         "FIRMWARE : Error",
+         "rud52836.sim is 140000 bytes; its memory section holds at most "
+         "131072 bytes."},
+        {"project over its section",
+         4096,
+         0x4000 + 1,
+         {"FW", "FR", "PW", "PR"},
+         "PROJECT : Error",
+         "bank.bin is 16385 bytes; its memory section holds at most 16384"},
+        {"empty firmware",
+         0,
+         kProjectBytes,
+         {"FW", "FR", "PW", "NO"},
+         "FIRMWARE : Error",
+         "rud52836.sim is empty."},
+        {"empty project",
+         4096,
+         0,
+         {"NO", "NO", "PW", "PR"},
+         "PROJECT : Error",
+         "bank.bin is empty."},
+    };
+    struct Running {
+        QString folder;
+        std::unique_ptr<bootsim::BootSimServer> server;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        running->folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(running->folder));
+        const QString caseFirmware = running->folder + "/rud52836.sim";
+        const QString caseProject = running->folder + "/bank.bin";
+        Write(caseFirmware, Random_Bytes(c.firmwareBytes, 8));
+        Write(caseProject, Random_Bytes(c.projectBytes, 9));
+        running->server = std::make_unique<bootsim::BootSimServer>();
+        ASSERT_TRUE(running->server->start());
+        running->run.Start(QStringList{running->server->devicePath()} + c.words +
+                           QStringList{caseFirmware, caseProject});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        FlasherRun& run = runs[i]->run;
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFailed) << c.name;
+        EXPECT_TRUE(run.Lines().contains("INIT : OK")) << c.name;
+        EXPECT_TRUE(run.Lines().contains(c.errorLine)) << c.name;
+        EXPECT_TRUE(run.Lines().filter("in Progress").isEmpty()) << c.name;
+        EXPECT_TRUE(run.Error_Output().contains(c.reason)) << c.name;
+        EXPECT_EQ(runs[i]->server->framesReceived(), 0) << c.name;
+        runs[i]->server->stop();
+    }
 }
 
 TEST_F(WholeProgram, PortThatDoesNotExist) {
