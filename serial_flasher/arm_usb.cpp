@@ -3,7 +3,8 @@
 #include <QDeadlineTimer>
 #include <cstring>
 
-Tarm_SER::Tarm_SER(TransportFactory makeTransport) : makeTransport_(std::move(makeTransport)) {}
+Tarm_SER::Tarm_SER(TransportFactory makeTransport, LinkTiming timing)
+    : makeTransport_(std::move(makeTransport)), timing_(timing) {}
 
 Tarm_SER::~Tarm_SER() {
     quit_.store(true);
@@ -179,7 +180,7 @@ void Tarm_SER::Do_Read() {
         }
     } else if (Still_In(kStateRead)) {
         Block_Failed();
-        if (Still_In(kStateRead)) QThread::msleep(kPollMs);
+        if (Still_In(kStateRead)) QThread::msleep(timing_.pollMs);
     }
 }
 
@@ -215,7 +216,7 @@ void Tarm_SER::Do_Write() {
 void Tarm_SER::Do_Erase() {
     send_command(kCommandErase, 0);
     if (!wait_ok(kStateErase)) fErrorLastCommand.store(1);
-    QThread::msleep(kEraseSettleMs);
+    QThread::msleep(timing_.eraseSettleMs);
     int32_t expected = kStateErase;
     stato.compare_exchange_strong(expected, kStateIdle);
 }
@@ -236,18 +237,20 @@ void Tarm_SER::send_data() {
 bool Tarm_SER::wait_ok(int32_t state) {
     qint64 previous = 0;
     int idlePolls = 0;
-    while (Still_In(state)) {
+    // Bytes that keep arriving never count as idle polls, so the attempt has its own bound.
+    const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
+    while (Still_In(state) && !attempt.hasExpired()) {
         const qint64 waiting = Comm1->Bytes_Waiting();
         if (waiting == 0) {
-            if (idlePolls >= kAckIdlePolls) return false;
+            if (idlePolls >= timing_.ackIdlePolls) return false;
             // An early wake-up means bytes arrived: that poll was not idle.
-            if (!Comm1->Wait_For_More(kPollMs)) ++idlePolls;
+            if (!Comm1->Wait_For_More(timing_.pollMs)) ++idlePolls;
             continue;
         }
         if (waiting == previous) return Is_Acknowledgement(Comm1->Read_All());
         // Still arriving: the reply is taken once its count holds for one whole poll.
         previous = waiting;
-        Comm1->Wait_For_More(kPollMs);
+        Comm1->Wait_For_More(timing_.pollMs);
     }
     return false;
 }
@@ -265,9 +268,9 @@ bool Tarm_SER::read_reply(int32_t state) {
             good = reply.good;
             break;
         }
-        if (waits >= kReplyWaits) break;
+        if (waits >= timing_.replyWaits) break;
         // One counted wait is one whole poll period, ended early only by a complete reply.
-        QDeadlineTimer poll(kPollMs, Qt::PreciseTimer);
+        QDeadlineTimer poll(timing_.pollMs, Qt::PreciseTimer);
         while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars) {
             Comm1->Wait_For_More(static_cast<int>(poll.remainingTime()));
         }

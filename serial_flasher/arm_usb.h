@@ -14,15 +14,26 @@
 #include "SerialTransport.h"
 
 // Link timing: inputs are polled every kPollMs; an acknowledgement is given up after
-// kAckIdlePolls polls without any byte (about 11 s), a data reply after kReplyWaits polls
-// (about 0.5 s).
+// kAckIdlePolls polls without any byte (about 11 s), and after kAckAttemptMs in all even while
+// bytes keep arriving (noise, a device still running its application); a data reply after
+// kReplyWaits polls (about 0.5 s).
 constexpr int kPollMs = 10;
 constexpr int kAckIdlePolls = 1100;
+constexpr int kAckAttemptMs = kAckIdlePolls * kPollMs;
 constexpr int kReplyWaits = 50;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kEraseSettleMs = 30;
 // A block that fails this many times in a row ends its transfer.
 constexpr int kMaxBlockFailures = 5;
+
+// The link's clock; the defaults are the device's. Tests shorten it.
+struct LinkTiming {
+    int pollMs = kPollMs;
+    int ackIdlePolls = kAckIdlePolls;
+    int ackAttemptMs = kAckAttemptMs;
+    int replyWaits = kReplyWaits;
+    int eraseSettleMs = kEraseSettleMs;
+};
 
 // Values of the state word `stato`.
 constexpr int32_t kStateIdle = 0;
@@ -42,7 +53,8 @@ constexpr int kFileTooLarge = -3;  // a write that would run past its section
 // of the operations and watches `stato` until it returns to idle.
 class Tarm_SER : public QThread {
   public:
-    explicit Tarm_SER(TransportFactory makeTransport = Make_Serial_Port_Transport);
+    explicit Tarm_SER(TransportFactory makeTransport = Make_Serial_Port_Transport,
+                      LinkTiming timing = {});
     // Stops the worker (the port is closed by the worker as it ends).
     ~Tarm_SER() override;
     Tarm_SER(const Tarm_SER&) = delete;
@@ -107,6 +119,7 @@ class Tarm_SER : public QThread {
     bool read_reply(int32_t state);
 
     TransportFactory makeTransport_;
+    const LinkTiming timing_;
     std::unique_ptr<SerialTransport> Comm1;  // created, used and destroyed by the worker
     QByteArray Buff_Ser;
     QFile FileHandle;

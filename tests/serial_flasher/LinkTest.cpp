@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "FakeTransport.h"
 #include "arm_usb.h"
@@ -260,6 +262,43 @@ TEST_F(LinkFixture, BadDataRepliesAreRetriedThenGivenUp) {
     EXPECT_TRUE(link.Transfer_Aborted());
     EXPECT_EQ(device->Frames().size(), static_cast<size_t>(kMaxBlockFailures));
     EXPECT_TRUE(QFile::remove(link.filename));
+}
+
+TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
+    // A byte every 3 ms and never an acknowledgement: each attempt still ends after its
+    // whole time, and the fifth failure ends the transfer.
+    LinkTiming timing;
+    timing.ackAttemptMs = 100;
+    auto device = std::make_shared<FakeDevice>();
+    device->Set_Responder([](const QByteArray&, int) { return QByteArray(); });
+    Tarm_SER link(Fake_Factory(device), timing);
+    link.start();
+    std::atomic<bool> noisy{true};
+    std::thread noise([&] {
+        while (noisy.load()) {
+            device->Arrive("~");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    QTemporaryDir dir;
+    QFile file(dir.filePath("fw.sim"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(256, 'x'));
+    file.close();
+    link.filename = file.fileName();
+    int dim = 0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    while (link.stato.load() != kStateIdle && clock.elapsed() < 5000) QThread::msleep(5);
+    const qint64 elapsed = clock.elapsed();
+    noisy.store(false);
+    noise.join();
+    EXPECT_EQ(link.stato.load(), kStateIdle);
+    EXPECT_TRUE(link.Transfer_Aborted());
+    EXPECT_GE(elapsed, kMaxBlockFailures * timing.ackAttemptMs);
+    EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
+    link.blocca_operazioni();
 }
 
 TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
