@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "PortDtr.h"
+#include "PortLines.h"
 
 namespace {
 constexpr qint32 kBaudRate = 115200;
@@ -65,4 +65,8 @@ bool SerialPortTransport::Wait_For_More(int timeoutMs) {
         if (port_.bytesAvailable() > before) return true;
     }
     return port_.bytesAvailable() > before;
+}
+
+bool SerialPortTransport::Gone() {
+    return port_.error() == QSerialPort::ResourceError || Port_Hung_Up(port_);
 }

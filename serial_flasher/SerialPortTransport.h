@@ -16,6 +16,7 @@ class SerialPortTransport final : public SerialTransport {
     QByteArray Read_All() override;
     void Write(const QByteArray& data, int timeoutMs) override;
     bool Wait_For_More(int timeoutMs) override;
+    bool Gone() override;
 
   private:
     void Pull_Waiting_Bytes();

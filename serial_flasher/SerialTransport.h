@@ -27,6 +27,9 @@ class SerialTransport {
     // Waits until more bytes are waiting than when called, at most `timeoutMs`;
     // true when more arrived, false after the whole time passed without any.
     virtual bool Wait_For_More(int timeoutMs) = 0;
+    // True once the port has reported that its device is no longer there (a USB adapter
+    // pulled, the far end of a pseudo-terminal closed).
+    virtual bool Gone() = 0;
 };
 
 using TransportFactory = std::function<std::unique_ptr<SerialTransport>()>;

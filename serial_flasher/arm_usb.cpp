@@ -158,7 +158,8 @@ void Tarm_SER::Finish_Transfer() {
 
 void Tarm_SER::Block_Failed() {
     fErrorLastCommand.store(1);
-    if (++blockFailures_ >= kMaxBlockFailures) {
+    // A port whose device has gone will not answer a retry either.
+    if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
         aborted_.store(true);
         Finish_Transfer();
     }
@@ -239,7 +240,7 @@ bool Tarm_SER::wait_ok(int32_t state) {
     int idlePolls = 0;
     // Bytes that keep arriving never count as idle polls, so the attempt has its own bound.
     const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
-    while (Still_In(state) && !attempt.hasExpired()) {
+    while (Still_In(state) && !attempt.hasExpired() && !Comm1->Gone()) {
         const qint64 waiting = Comm1->Bytes_Waiting();
         if (waiting == 0) {
             if (idlePolls >= timing_.ackIdlePolls) return false;
@@ -260,7 +261,7 @@ bool Tarm_SER::read_reply(int32_t state) {
     buf_count.store(0);
     bool good = false;
     int waits = 0;
-    while (Still_In(state)) {
+    while (Still_In(state) && !Comm1->Gone()) {
         if (Comm1->Bytes_Waiting() >= kDataReplyMinChars) {
             const DataReply reply = Decode_Data_Reply(Comm1->Read_All());
             std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
@@ -271,7 +272,8 @@ bool Tarm_SER::read_reply(int32_t state) {
         if (waits >= timing_.replyWaits) break;
         // One counted wait is one whole poll period, ended early only by a complete reply.
         QDeadlineTimer poll(timing_.pollMs, Qt::PreciseTimer);
-        while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars) {
+        while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars &&
+               !Comm1->Gone()) {
             Comm1->Wait_For_More(static_cast<int>(poll.remainingTime()));
         }
         ++waits;

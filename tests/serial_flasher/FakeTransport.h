@@ -36,6 +36,12 @@ class FakeDevice {
         heldBytes_.clear();
         arrived_.notify_all();
     }
+    // The port reports that the device is gone, as when a USB adapter is pulled.
+    void Unplug() {
+        std::lock_guard lock(mutex_);
+        unplugged_ = true;
+        arrived_.notify_all();
+    }
     // Puts bytes in the input queue as if they had just arrived.
     void Arrive(const QByteArray& bytes) {
         std::lock_guard lock(mutex_);
@@ -103,6 +109,7 @@ class FakeDevice {
     std::condition_variable written_;
     Responder responder_;
     bool held_ = false;
+    bool unplugged_ = false;
     QByteArray heldBytes_;
     QByteArray inbound_;
     std::vector<QByteArray> frames_;
@@ -136,8 +143,13 @@ class FakeTransport final : public SerialTransport {
     bool Wait_For_More(int timeoutMs) override {
         std::unique_lock lock(device_->mutex_);
         const qsizetype before = device_->inbound_.size();
-        return device_->arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                          [&] { return device_->inbound_.size() > before; });
+        return device_->arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return device_->inbound_.size() > before || device_->unplugged_;
+        }) && device_->inbound_.size() > before;
+    }
+    bool Gone() override {
+        std::lock_guard lock(device_->mutex_);
+        return device_->unplugged_;
     }
 
   private:

@@ -301,6 +301,38 @@ TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
     link.blocca_operazioni();
 }
 
+TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {
+    QTemporaryDir dir;
+    for (bool reading : {false, true}) {
+        auto device = std::make_shared<FakeDevice>();
+        device->Hold();  // the device never answers; then the port reports it gone
+        Tarm_SER link(Fake_Factory(device));
+        link.start();
+        int dim = 0;
+        if (reading) {
+            link.filename = dir.filePath("back.b79");
+            ASSERT_EQ(link.read_mem_prg(0, 1024), kAccepted);
+        } else {
+            QFile file(dir.filePath("fw.sim"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024, 'f'));
+            file.close();
+            link.filename = file.fileName();
+            ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+        }
+        ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
+        QElapsedTimer clock;
+        clock.start();
+        device->Unplug();
+        while (link.stato.load() != kStateIdle && clock.elapsed() < 2000) QThread::msleep(1);
+        EXPECT_LT(clock.elapsed(), 300) << reading;
+        EXPECT_EQ(link.stato.load(), kStateIdle) << reading;
+        EXPECT_TRUE(link.Transfer_Aborted()) << reading;
+        EXPECT_EQ(device->Frames().size(), 1u) << reading;
+        link.blocca_operazioni();
+    }
+}
+
 TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
     device->Hold();  // the device never answers
     link.filename = Make_File("fw.sim", Pattern(1024));

@@ -233,6 +233,23 @@ TEST_F(WholeProgram, DeviceThatStopsAnsweringEndsInError) {
     EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
 }
 
+TEST_F(WholeProgram, PortThatDisappearsEndsInErrorAtOnce) {
+    Write(firmware, Random_Bytes(64 * 1024, 10));
+    bootsim::BootSimServer server;
+    ASSERT_TRUE(server.start());
+
+    FlasherRun run;
+    run.Start(Arguments(server.devicePath(), {"FW", "FR", "NO", "NO"}));
+    ASSERT_TRUE(run.Wait_For_Line("FIRMWARE : Write in Progress...", 10000));
+    server.stop();  // the device is gone: its pseudo-terminal closes
+    const qint64 goneAt = run.Elapsed();
+    EXPECT_EQ(run.Exit_Code(10000), kExitFailed);
+    EXPECT_LT(run.Elapsed() - goneAt, 3000);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
+    EXPECT_FALSE(run.Lines().contains("FIRMWARE : Read in Progress..."));
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+}
+
 TEST_F(WholeProgram, NothingToUpdate) {
     FlasherRun run;
     run.Start(Arguments("/dev/null", {"NO", "NO", "NO", "NO"}));

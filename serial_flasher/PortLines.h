@@ -2,6 +2,12 @@
 
 class QSerialPort;
 
+// Modem-control lines and hang-up of an open port, which differ by platform.
+
 // Raises DTR on an open port. A device that has no modem-control lines (a pseudo-terminal)
 // is not a failure; false only when the device refuses a line it has.
 bool Raise_Port_Dtr(QSerialPort& port);
+
+// True when the port's device has hung up: a USB adapter pulled, the far end of a
+// pseudo-terminal closed.
+bool Port_Hung_Up(QSerialPort& port);

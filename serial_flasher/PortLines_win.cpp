@@ -1,0 +1,8 @@
+#include <QSerialPort>
+
+#include "PortLines.h"
+
+bool Raise_Port_Dtr(QSerialPort& port) { return port.setDataTerminalReady(true); }
+
+// A removed device shows as a resource error of the port, which the transport checks itself.
+bool Port_Hung_Up(QSerialPort&) { return false; }
