@@ -25,6 +25,8 @@ bool SerialPortTransport::Open(const QString& device) {
 
 bool SerialPortTransport::Raise_Dtr() { return Raise_Port_Dtr(port_); }
 
+bool SerialPortTransport::Lower_Rts() { return Lower_Port_Rts(port_); }
+
 void SerialPortTransport::Purge() {
     if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
 }

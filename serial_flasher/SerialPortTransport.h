@@ -11,6 +11,7 @@ class SerialPortTransport final : public SerialTransport {
   public:
     bool Open(const QString& device) override;
     bool Raise_Dtr() override;
+    bool Lower_Rts() override;
     void Purge() override;
     qint64 Bytes_Waiting() override;
     QByteArray Read_All() override;

@@ -16,6 +16,8 @@ class SerialTransport {
     virtual bool Open(const QString& device) = 0;
     // Raises DTR; a device without modem-control lines counts as success.
     virtual bool Raise_Dtr() = 0;
+    // Lowers RTS; a device without modem-control lines counts as success.
+    virtual bool Lower_Rts() = 0;
     // Discards received bytes and bytes not yet sent.
     virtual void Purge() = 0;
     // Number of received bytes waiting to be read.

@@ -138,7 +138,10 @@ void Tarm_SER::run() {
 void Tarm_SER::init_SER() {
     res_connessione_.store(0);
     Comm1 = makeTransport_();
-    if (Comm1 && Comm1->Open(Com_Port) && Comm1->Raise_Dtr()) res_connessione_.store(1);
+    // The boot loader wants DTR on and RTS off; the driver raises both when a port opens.
+    if (Comm1 && Comm1->Open(Com_Port) && Comm1->Raise_Dtr() && Comm1->Lower_Rts()) {
+        res_connessione_.store(1);
+    }
 }
 
 bool Tarm_SER::Still_In(int32_t state) const { return !quit_.load() && stato.load() == state; }

@@ -72,7 +72,7 @@ class Tarm_SER : public QThread {
     // Stops the running transfer at once and closes its file.
     void blocca_operazioni();
 
-    // 1 once the worker has opened the port and raised DTR, else 0.
+    // 1 once the worker has opened the port, raised DTR and lowered RTS, else 0.
     int32_t res_connessione() const { return res_connessione_.load(); }
     // 1 when a command of the current transfer failed.
     uint8_t ErrorLastCommand() const { return fErrorLastCommand.load(); }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -67,7 +68,11 @@ class FakeDevice {
 
     bool openOk = true;
     bool dtrOk = true;
+    bool rtsOk = true;
     QString openedDevice;
+    // Modem-control lines as the link left them.
+    std::atomic<bool> dtrRaised{false};
+    std::atomic<bool> rtsLowered{false};
 
     // Default answers of a well-behaved boot loader.
     QByteArray Answer(const QByteArray& frame) {
@@ -124,7 +129,14 @@ class FakeTransport final : public SerialTransport {
         device_->openedDevice = name;
         return device_->openOk;
     }
-    bool Raise_Dtr() override { return device_->dtrOk; }
+    bool Raise_Dtr() override {
+        device_->dtrRaised = device_->dtrOk;
+        return device_->dtrOk;
+    }
+    bool Lower_Rts() override {
+        device_->rtsLowered = device_->rtsOk;
+        return device_->rtsOk;
+    }
     void Purge() override {
         std::lock_guard lock(device_->mutex_);
         device_->inbound_.clear();

@@ -348,16 +348,31 @@ TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
     EXPECT_EQ(device->Frames().size(), 1u);
 }
 
-TEST(Link, PortThatCannotBeOpenedLeavesTheLinkUnconnected) {
-    for (bool dtrFails : {false, true}) {
+TEST(Link, OpeningRaisesDtrAndLowersRts) {
+    // The port opens with both lines up on Linux; the boot loader wants DTR on and RTS off.
+    struct Case {
+        bool openOk, dtrOk, rtsOk;
+        int connected;
+    } cases[] = {
+        {true, true, true, 1},
+        {false, true, true, 0},  // no such port
+        {true, false, true, 0},  // the device refuses DTR
+        {true, true, false, 0},  // the device refuses RTS
+    };
+    for (const Case& c : cases) {
         auto device = std::make_shared<FakeDevice>();
-        device->openOk = dtrFails;  // either the port does not open, or DTR is refused
-        device->dtrOk = !dtrFails;
+        device->openOk = c.openOk;
+        device->dtrOk = c.dtrOk;
+        device->rtsOk = c.rtsOk;
         Tarm_SER link(Fake_Factory(device));
         link.Com_Port = "/dev/none";
         link.start();
         QThread::msleep(100);
-        EXPECT_EQ(link.res_connessione(), 0);
+        EXPECT_EQ(link.res_connessione(), c.connected);
         EXPECT_EQ(device->openedDevice, "/dev/none");
+        if (c.connected == 1) {
+            EXPECT_TRUE(device->dtrRaised);
+            EXPECT_TRUE(device->rtsLowered);
+        }
     }
 }
