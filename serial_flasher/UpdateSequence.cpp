@@ -1,6 +1,7 @@
 #include "UpdateSequence.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -158,8 +159,14 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     }
 
     host_.Set_Progress(0);
-    const QString readBackFile = firmware ? Firmware_ReadBack_Name(file, host_.Now())
-                                          : Project_ReadBack_Name(file, host_.Now());
+    const QString readBackFile = Create_ReadBack_File(
+        file, firmware ? &Firmware_ReadBack_Name : &Project_ReadBack_Name, host_.Now());
+    if (readBackFile.isEmpty()) {
+        host_.Report_Problem("Cannot create a read-back file beside " +
+                             QDir::toNativeSeparators(file) + ".");
+        Set_Code(phase, kStepError);
+        return true;
+    }
     link_->filename = readBackFile;
     const bool readStarted = link_->read_mem_prg(section, size) == kAccepted;
     Set_Code(phase, readStarted ? kStepReading : kStepError);

@@ -91,6 +91,40 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
     EXPECT_TRUE(image.mid(kProjectAddress - kProgramImageBase, kProjectBytes) == projectBytes);
 }
 
+TEST_F(WholeProgram, EightUpdatesFromOneFirmwareFileAtOnce) {
+    // Read-backs of the same files land in the same folders at the same moments; each
+    // update must still compare its own.
+    constexpr int kDevices = 8;
+    constexpr int kFirmware = 16 * 1024;
+    const QByteArray firmwareBytes = Random_Bytes(kFirmware, 11);
+    const QByteArray projectBytes = Random_Bytes(kProjectBytes, 12);
+    Write(firmware, firmwareBytes);
+    Write(project, projectBytes);
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (int i = 0; i < kDevices; ++i) {
+        devices.push_back(std::make_unique<bootsim::BootSimServer>());
+        ASSERT_TRUE(devices.back()->start());
+    }
+    for (int i = 0; i < kDevices; ++i) {
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(Arguments(devices[i]->devicePath(), {"FW", "FR", "PW", "PR"}));
+    }
+    for (int i = 0; i < kDevices; ++i) {
+        FlasherRun& run = *runs[i];
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitOk) << i;
+        EXPECT_TRUE(run.Lines().contains("FIRMWARE : OK")) << i;
+        EXPECT_TRUE(run.Lines().contains("PROJECT : OK")) << i;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kFirmwareAddress,
+                                           kFirmware) == firmwareBytes)
+            << i;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                           kProjectBytes) == projectBytes)
+            << i;
+    }
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+}
+
 TEST_F(WholeProgram, ReadBackThatDiffersLeavesTheProjectAlone) {
     constexpr int kSmallFirmware = 4096;
     constexpr int kFirmwareFrames = kSmallFirmware / 128;
