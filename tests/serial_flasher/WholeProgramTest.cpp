@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "BootSimServer.h"
@@ -26,6 +27,18 @@ QByteArray Random_Bytes(int size, quint32 seed) {
     QByteArray bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
     return bytes;
+}
+
+// A device that misbehaves once, at frame `frame`.
+bootsim::FaultPlan Fault(std::set<int> bootsim::FaultPlan::*kind, int frame) {
+    bootsim::FaultPlan plan;
+    (plan.*kind).insert(frame);
+    return plan;
+}
+bootsim::FaultPlan Late(int frame, int ms) {
+    bootsim::FaultPlan plan;
+    plan.lateMs[frame] = ms;
+    return plan;
 }
 
 struct WholeProgram : ::testing::Test {
@@ -121,6 +134,61 @@ TEST_F(WholeProgram, EightUpdatesFromOneFirmwareFileAtOnce) {
         EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kProjectAddress,
                                            kProjectBytes) == projectBytes)
             << i;
+    }
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+}
+
+TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
+    // Firmware of 4 blocks and project of 2, both read back: frames 1-4 write the firmware,
+    // 5-8 read it, 9-10 write the project, 11-12 read it. A dropped write acknowledgement is
+    // left out: it costs one whole 11 s wait, and the link tests cover it.
+    constexpr int kFirmware = 4 * 128;
+    constexpr int kProject = 2 * 128;
+    constexpr int kFaultless = 12;
+    struct Case {
+        const char* name;
+        bootsim::FaultPlan faults;
+        int frames;  // frames the device received; 0: a retry may or may not be needed
+    } cases[] = {
+        {"read reply dropped", Fault(&bootsim::FaultPlan::dropReply, 6), kFaultless + 1},
+        {"acknowledgement without O.K.", Fault(&bootsim::FaultPlan::corruptChecksum, 2),
+         kFaultless + 1},
+        {"data reply with a wrong checksum", Fault(&bootsim::FaultPlan::corruptChecksum, 11),
+         kFaultless + 1},
+        {"stray bytes before an acknowledgement", Fault(&bootsim::FaultPlan::strayBytes, 9),
+         kFaultless + 1},
+        {"stray bytes before a data reply", Fault(&bootsim::FaultPlan::strayBytes, 5), 0},
+        {"acknowledgement 1.5 s late", Late(3, 1500), kFaultless},
+        {"data reply 0.3 s late", Late(7, 300), kFaultless},
+    };
+    const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);
+    const QByteArray projectBytes = Random_Bytes(kProject, 14);
+    Write(firmware, firmwareBytes);
+    Write(project, projectBytes);
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (const Case& c : cases) {
+        bootsim::ServerOptions options;
+        options.faults = c.faults;
+        devices.push_back(std::make_unique<bootsim::BootSimServer>(options));
+        ASSERT_TRUE(devices.back()->start());
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(Arguments(devices.back()->devicePath(), {"FW", "FR", "PW", "PR"}));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(runs[i]->Exit_Code(kRunTimeoutMs), kExitOk) << c.name;
+        EXPECT_TRUE(runs[i]->Lines().contains("FIRMWARE : OK")) << c.name;
+        EXPECT_TRUE(runs[i]->Lines().contains("PROJECT : OK")) << c.name;
+        if (c.frames != 0) {
+            EXPECT_EQ(devices[i]->framesReceived(), c.frames) << c.name;
+        }
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kFirmwareAddress,
+                                           kFirmware) == firmwareBytes)
+            << c.name;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                           kProject) == projectBytes)
+            << c.name;
     }
     EXPECT_EQ(Read_Backs_Left(), QStringList());
 }
