@@ -249,19 +249,60 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
     EXPECT_FALSE(link.Transfer_Aborted());
 }
 
-TEST_F(LinkFixture, BadDataRepliesAreRetriedThenGivenUp) {
-    // Every read reply is one character short of a data reply: each attempt waits its
-    // half second, and the fifth failure ends the transfer with the file closed.
-    device->Set_Responder([](const QByteArray&, int) { return QByteArray(257, 'A'); });
-    link.filename = dir.filePath("back.b79");
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted);
-    ASSERT_TRUE(Wait_Idle(10000));
-    EXPECT_GE(clock.elapsed(), kMaxBlockFailures * kReplyWaits * kPollMs - 50);
-    EXPECT_TRUE(link.Transfer_Aborted());
-    EXPECT_EQ(device->Frames().size(), static_cast<size_t>(kMaxBlockFailures));
-    EXPECT_TRUE(QFile::remove(link.filename));
+// The link's clock shortened tenfold: each attempt fails in milliseconds, not seconds.
+LinkTiming Short_Timing() {
+    LinkTiming timing;
+    timing.pollMs = 1;
+    timing.ackIdlePolls = 110;  // 0.11 s of silence instead of 11 s
+    timing.ackAttemptMs = 110;
+    timing.replyWaits = 50;  // 50 ms instead of 0.5 s
+    return timing;
+}
+
+TEST(LinkTiming, DeviceThatFailsEveryAttemptEndsTheTransferAfterFive) {
+    struct Case {
+        const char* name;
+        bool reading;
+        QByteArray reply;  // the device's answer to every frame; empty: silence
+        int minimumMs;     // the waits the five attempts must have taken at least
+    } cases[] = {
+        {"silent during a write", false, {}, kMaxBlockFailures * 110},
+        {"silent during a read", true, {}, kMaxBlockFailures * 50},
+        // One character short of a data reply: each attempt waits its whole time.
+        {"data reply too short", true, QByteArray(257, 'A'), kMaxBlockFailures * 50},
+    };
+    for (const Case& c : cases) {
+        auto device = std::make_shared<FakeDevice>();
+        const QByteArray reply = c.reply;
+        device->Set_Responder([reply](const QByteArray&, int) { return reply; });
+        Tarm_SER link(Fake_Factory(device), Short_Timing());
+        link.start();
+        QTemporaryDir dir;
+        int dim = 0;
+        QElapsedTimer clock;
+        clock.start();
+        if (c.reading) {
+            link.filename = dir.filePath("back.b79");
+            ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted) << c.name;
+        } else {
+            QFile file(dir.filePath("fw.sim"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024, 'f'));
+            file.close();
+            link.filename = file.fileName();
+            ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted) << c.name;
+        }
+        while (link.stato.load() != kStateIdle && clock.elapsed() < 5000) QThread::msleep(1);
+        EXPECT_EQ(link.stato.load(), kStateIdle) << c.name;
+        EXPECT_GE(clock.elapsed(), c.minimumMs) << c.name;
+        EXPECT_TRUE(link.Transfer_Aborted()) << c.name;
+        EXPECT_EQ(link.ErrorLastCommand(), 1) << c.name;
+        // Five attempts at the first block, nothing beyond it.
+        const auto frames = device->Frames();
+        ASSERT_EQ(frames.size(), size_t(kMaxBlockFailures)) << c.name;
+        for (const QByteArray& frame : frames) EXPECT_EQ(frame, frames.front()) << c.name;
+        EXPECT_EQ(link.indice_memoria.load(), link.indice_memoria_start.load()) << c.name;
+    }
 }
 
 TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {

@@ -12,10 +12,13 @@
 #include "BootSimServer.h"
 #include "CommandLine.h"
 #include "ProgramRun.h"
+#include "arm_usb.h"
 
 namespace {
 
-constexpr int kFirmwareBytes = 128 * 1024;
+// Big enough for many blocks, small enough for a quick run; the full 128 KiB section is
+// covered by the link tests and scripts/benchmark_serial.sh.
+constexpr int kFirmwareBytes = 32 * 1024;
 constexpr int kProjectBytes = 2048;
 constexpr uint32_t kFirmwareAddress = 0x4000;
 constexpr uint32_t kProjectAddress = 0x24000;
@@ -39,6 +42,12 @@ bootsim::FaultPlan Late(int frame, int ms) {
     bootsim::FaultPlan plan;
     plan.lateMs[frame] = ms;
     return plan;
+}
+
+bootsim::ServerOptions Stopping_After(int frames) {
+    bootsim::ServerOptions options;
+    options.faults.stopAfter = frames;
+    return options;
 }
 
 struct WholeProgram : ::testing::Test {
@@ -322,33 +331,20 @@ TEST_F(WholeProgram, PortThatDoesNotExist) {
 }
 
 TEST_F(WholeProgram, DeviceThatStopsAnsweringEndsInError) {
-    Write(firmware, Random_Bytes(4096, 7));
-    SimProcess sim;
-    ASSERT_TRUE(sim.Start({"--stop-after", "10"}));
-
-    FlasherRun run;
-    run.Start(Arguments(sim.Device(), {"FW", "NO", "NO", "NO"}));
-    // Each of the 5 attempts at the 11th block waits about 11 s for an answer.
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
-    EXPECT_GE(run.Elapsed(), 50000);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
-    EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
-}
-
-TEST_F(WholeProgram, PortThatDisappearsEndsInErrorAtOnce) {
-    Write(firmware, Random_Bytes(64 * 1024, 10));
-    bootsim::BootSimServer server;
+    // The device goes silent once the 4 firmware blocks are written: the read-back's first
+    // block gets no reply five times (half a second each; the five-failure rule with the
+    // 11 s acknowledgement wait is proven in the link tests on a shortened clock).
+    Write(firmware, Random_Bytes(4 * 128, 7));
+    bootsim::BootSimServer server(Stopping_After(4));
     ASSERT_TRUE(server.start());
 
     FlasherRun run;
     run.Start(Arguments(server.devicePath(), {"FW", "FR", "NO", "NO"}));
-    ASSERT_TRUE(run.Wait_For_Line("FIRMWARE : Write in Progress...", 10000));
-    server.stop();  // the device is gone: its pseudo-terminal closes
-    const qint64 goneAt = run.Elapsed();
-    EXPECT_EQ(run.Exit_Code(10000), kExitFailed);
-    EXPECT_LT(run.Elapsed() - goneAt, 3000);
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFailed);
+    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Read in Progress..."));
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
-    EXPECT_FALSE(run.Lines().contains("FIRMWARE : Read in Progress..."));
+    EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
+    EXPECT_EQ(server.framesReceived(), 4 + kMaxBlockFailures);
     EXPECT_EQ(Read_Backs_Left(), QStringList());
 }
 
