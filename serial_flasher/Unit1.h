@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "CommandLine.h"
+#include "ProgressLines.h"
 #include "UpdateSequence.h"
 
 class QLabel;
@@ -17,7 +18,7 @@ class TFUpdate : public QWidget, public SequenceHost {
   public:
     explicit TFUpdate(const UpdateOptions& options,
                       TransportFactory makeTransport = Make_Serial_Port_Transport,
-                      QWidget* parent = nullptr);
+                      LinkTiming timing = {}, QWidget* parent = nullptr);
     ~TFUpdate() override;
 
     // Exit code of the program as things stand.
@@ -55,6 +56,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     UpdateOptions options_;
     UpdateMode mode_;
     UpdateSequence sequence_;
+    ProgressLines progressLines_;
     StatusCodes printed_;
     bool printedAny_ = false;
 };

@@ -39,7 +39,8 @@ int Progress_Percent(uint32_t index, uint32_t start, uint32_t end);
 class UpdateSequence {
   public:
     UpdateSequence(const UpdateOptions& options, SequenceHost& host,
-                   TransportFactory makeTransport = Make_Serial_Port_Transport);
+                   TransportFactory makeTransport = Make_Serial_Port_Transport,
+                   LinkTiming timing = {});
 
     void Auto_Sequence();
     // Stops at once: the running transfer is ended and the sequence returns from its wait.
@@ -49,7 +50,8 @@ class UpdateSequence {
     const StatusCodes& Codes() const { return codes_; }
     // The link, once the sequence has created it (it lives as long as the sequence).
     Tarm_SER* Link() const { return link_.get(); }
-    // 0 when every requested step ended "OK", else 1.
+    // 0 when every requested step ended "OK"; else the code of the first failure's cause,
+    // or kExitStopped when the sequence was stopped before its end.
     int Exit_Code() const;
 
   private:
@@ -62,6 +64,10 @@ class UpdateSequence {
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
     void Set_Code(Phase phase, int code);
+    // Keeps the exit code of the first failure.
+    void Failed(int exitCode);
+    // The cause of a transfer the link gave up: a device never heard from is not there.
+    int Transfer_Failure() const;
     void Show();
     void Pause(int ms);
     void Wait_For_Transfer();
@@ -69,8 +75,10 @@ class UpdateSequence {
     UpdateOptions options_;
     SequenceHost& host_;
     TransportFactory makeTransport_;
+    LinkTiming timing_;
     std::unique_ptr<Tarm_SER> link_;
     StatusCodes codes_;
     bool running_ = false;
     bool stopped_ = false;
+    int failure_ = kExitOk;
 };

@@ -245,6 +245,7 @@ bool Tarm_SER::wait_ok(int32_t state) {
     const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
     while (Still_In(state) && !attempt.hasExpired() && !Comm1->Gone()) {
         const qint64 waiting = Comm1->Bytes_Waiting();
+        if (waiting > 0) answered_.store(true);
         if (waiting == 0) {
             if (idlePolls >= timing_.ackIdlePolls) return false;
             // An early wake-up means bytes arrived: that poll was not idle.
@@ -265,7 +266,9 @@ bool Tarm_SER::read_reply(int32_t state) {
     bool good = false;
     int waits = 0;
     while (Still_In(state) && !Comm1->Gone()) {
-        if (Comm1->Bytes_Waiting() >= kDataReplyMinChars) {
+        const qint64 waiting = Comm1->Bytes_Waiting();
+        if (waiting > 0) answered_.store(true);
+        if (waiting >= kDataReplyMinChars) {
             const DataReply reply = Decode_Data_Reply(Comm1->Read_All());
             std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
             buf_count.store(static_cast<uint8_t>(reply.data.size()));
@@ -281,6 +284,7 @@ bool Tarm_SER::read_reply(int32_t state) {
         }
         ++waits;
     }
-    Comm1->Read_All();  // whatever else arrived is dropped
+    // Whatever else arrived is dropped; any byte at all shows the device is there.
+    if (!Comm1->Read_All().isEmpty()) answered_.store(true);
     return good;
 }

@@ -79,6 +79,8 @@ class Tarm_SER : public QThread {
     // True when the current transfer was given up after a block failed kMaxBlockFailures
     // times in a row; cleared when a transfer is accepted.
     bool Transfer_Aborted() const { return aborted_.load(); }
+    // True once any byte has come from the device since the worker started.
+    bool Device_Answered() const { return answered_.load(); }
 
     // Set before start().
     QString Com_Port;
@@ -126,6 +128,7 @@ class Tarm_SER : public QThread {
     std::atomic<int32_t> res_connessione_{0};
     std::atomic<uint8_t> fErrorLastCommand{0};
     std::atomic<bool> aborted_{false};
+    std::atomic<bool> answered_{false};
 
     int64_t transferBytes_ = 0;  // bytes covered by the current transfer
     int blockFailures_ = 0;      // failures of the current block in a row

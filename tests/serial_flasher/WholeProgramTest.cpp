@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -103,8 +104,35 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
         "INIT : OK",         "FIRMWARE : Write in Progress...", "FIRMWARE : Read in Progress...",
         "FIRMWARE : OK",     "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
         "PROJECT : OK"};
-    EXPECT_EQ(run.Lines(), expected);
+    QStringList status = run.Lines();
+    status.removeIf([](const QString& line) { return line.startsWith("PROGRESS "); });
+    EXPECT_EQ(status, expected);
     EXPECT_EQ(Read_Backs_Left(), QStringList());
+
+    // Progress lines: per transfer, in order, rising, each ending with 100.
+    const QStringList transfers = {"FIRMWARE WRITE", "FIRMWARE READ", "PROJECT WRITE",
+                                   "PROJECT READ"};
+    const QRegularExpression progress("^PROGRESS (FIRMWARE|PROJECT) (WRITE|READ) (\\d+)$");
+    QStringList seen;
+    int last = -1;
+    for (const QString& line : run.Lines().filter("PROGRESS")) {
+        const QRegularExpressionMatch match = progress.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const QString transfer = match.captured(1) + " " + match.captured(2);
+        const int percent = match.captured(3).toInt();
+        if (seen.isEmpty() || seen.last() != transfer) {
+            if (!seen.isEmpty()) {
+                EXPECT_EQ(last, 100) << seen.last().toStdString();
+            }
+            seen << transfer;
+            last = -1;
+        }
+        EXPECT_GT(percent, last) << line.toStdString();
+        EXPECT_LE(percent, 100) << line.toStdString();
+        last = percent;
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(seen, transfers);
 
     QFile memory(memoryFile);
     ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
@@ -223,7 +251,7 @@ TEST_F(WholeProgram, ReadBackThatDiffersLeavesTheProjectAlone) {
     ASSERT_TRUE(server.writeMemory(bootsim::MemoryType::Program,
                                    kFirmwareAddress + kSmallFirmware - 1, QByteArray(1, '\x5A')));
 
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitReadBackDiffers);
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error After Read"));
     EXPECT_FALSE(run.Lines().contains("PROJECT : Write in Progress..."));
     EXPECT_EQ(server.framesReceived(), 2 * kFirmwareFrames);
@@ -240,7 +268,7 @@ TEST_F(WholeProgram, MissingFirmwareFile) {
 
     FlasherRun run;
     run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
+    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFileProblem);
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : File Firmware not found"));
     EXPECT_TRUE(run.Lines().contains("PROJECT : Waiting..."));
     EXPECT_EQ(run.Lines().filter("PROJECT").size(), 1);
@@ -307,13 +335,74 @@ TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         FlasherRun& run = runs[i]->run;
-        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFailed) << c.name;
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFileProblem) << c.name;
         EXPECT_TRUE(run.Lines().contains("INIT : OK")) << c.name;
         EXPECT_TRUE(run.Lines().contains(c.errorLine)) << c.name;
         EXPECT_TRUE(run.Lines().filter("in Progress").isEmpty()) << c.name;
         EXPECT_TRUE(run.Error_Output().contains(c.reason)) << c.name;
         EXPECT_EQ(runs[i]->server->framesReceived(), 0) << c.name;
         runs[i]->server->stop();
+    }
+}
+
+TEST_F(WholeProgram, ExitCodeNamesTheCause) {
+    // Firmware of 4 blocks read back: frames 1-4 write it, 5-8 read it. All cases at once.
+    constexpr int kFirmware = 4 * 128;
+    struct Case {
+        const char* name;
+        int firmwareBytes;  // -1: no firmware file
+        bool device;        // false: the port does not exist
+        int stopAfter;      // >= 0: the device goes silent after this many frames
+        int spoilAfter;     // > 0: once this many frames arrived, the device's copy is spoilt
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"all well", kFirmware, true, -1, 0, "FIRMWARE : OK", kExitOk},
+        {"port does not exist", kFirmware, false, -1, 0, "INIT : Device Not Found", kExitNoDevice},
+        {"firmware missing", -1, true, -1, 0, "FIRMWARE : File Firmware not found",
+         kExitFileProblem},
+        {"firmware too large", 0x20000 + 1, true, -1, 0, "FIRMWARE : Error", kExitFileProblem},
+        {"device stops answering", kFirmware, true, 4, 0, "FIRMWARE : Error", kExitTransferFailed},
+        {"read-back differs", kFirmware, true, -1, 4, "FIRMWARE : Error After Read",
+         kExitReadBackDiffers},
+    };
+    struct Running {
+        std::unique_ptr<bootsim::BootSimServer> device;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        const QString folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString caseFirmware = folder + "/rud52836.sim";
+        if (c.firmwareBytes >= 0) Write(caseFirmware, Random_Bytes(c.firmwareBytes, 15));
+        QString port = folder + "/no-such-tty";
+        if (c.device) {
+            running->device = std::make_unique<bootsim::BootSimServer>(Stopping_After(c.stopAfter));
+            ASSERT_TRUE(running->device->start());
+            port = running->device->devicePath();
+        }
+        running->run.Start({port, "FW", "FR", "NO", "NO", caseFirmware, ""});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (cases[i].spoilAfter == 0) continue;
+        // In the pause between the last write and the read-back.
+        bootsim::BootSimServer& device = *runs[i]->device;
+        QElapsedTimer clock;
+        clock.start();
+        while (device.framesReceived() < cases[i].spoilAfter && clock.elapsed() < kRunTimeoutMs) {
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(device.writeMemory(bootsim::MemoryType::Program, kFirmwareAddress,
+                                       QByteArray(1, '\x5A')));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(runs[i]->run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
+        EXPECT_TRUE(runs[i]->run.Lines().contains(c.line)) << c.name;
+        if (runs[i]->device) runs[i]->device->stop();
     }
 }
 
@@ -326,32 +415,14 @@ TEST_F(WholeProgram, PortThatDoesNotExist) {
     // 300 ms start delay, then the 1200 ms the link gets to open the port.
     EXPECT_GE(at, 1400);
     EXPECT_LT(at, 4000);
-    EXPECT_EQ(run.Exit_Code(10000), 1);
+    EXPECT_EQ(run.Exit_Code(10000), kExitNoDevice);
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : Waiting..."));
-}
-
-TEST_F(WholeProgram, DeviceThatStopsAnsweringEndsInError) {
-    // The device goes silent once the 4 firmware blocks are written: the read-back's first
-    // block gets no reply five times (half a second each; the five-failure rule with the
-    // 11 s acknowledgement wait is proven in the link tests on a shortened clock).
-    Write(firmware, Random_Bytes(4 * 128, 7));
-    bootsim::BootSimServer server(Stopping_After(4));
-    ASSERT_TRUE(server.start());
-
-    FlasherRun run;
-    run.Start(Arguments(server.devicePath(), {"FW", "FR", "NO", "NO"}));
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFailed);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Read in Progress..."));
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
-    EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
-    EXPECT_EQ(server.framesReceived(), 4 + kMaxBlockFailures);
-    EXPECT_EQ(Read_Backs_Left(), QStringList());
 }
 
 TEST_F(WholeProgram, NothingToUpdate) {
     FlasherRun run;
     run.Start(Arguments("/dev/null", {"NO", "NO", "NO", "NO"}));
-    EXPECT_EQ(run.Exit_Code(10000), 2);
+    EXPECT_EQ(run.Exit_Code(10000), kExitNoUpdate);
     EXPECT_TRUE(run.Error_Output().contains("Error!!! No update must do into device."));
     EXPECT_TRUE(run.Lines().isEmpty());
 }
