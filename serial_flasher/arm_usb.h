@@ -76,8 +76,8 @@ class Tarm_SER : public QThread {
     int32_t res_connessione() const { return res_connessione_.load(); }
     // 1 when a command of the current transfer failed.
     uint8_t ErrorLastCommand() const { return fErrorLastCommand.load(); }
-    // True when the current transfer was given up after a block failed kMaxBlockFailures
-    // times in a row; cleared when a transfer is accepted.
+    // True when the current transfer was given up: a block failed kMaxBlockFailures times in
+    // a row, or the port's device disappeared; cleared when a transfer is accepted.
     bool Transfer_Aborted() const { return aborted_.load(); }
     // True once any byte has come from the device since the worker started.
     bool Device_Answered() const { return answered_.load(); }

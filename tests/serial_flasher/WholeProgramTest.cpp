@@ -230,52 +230,6 @@ TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
     EXPECT_EQ(Read_Backs_Left(), QStringList());
 }
 
-TEST_F(WholeProgram, ReadBackThatDiffersLeavesTheProjectAlone) {
-    constexpr int kSmallFirmware = 4096;
-    constexpr int kFirmwareFrames = kSmallFirmware / 128;
-    Write(firmware, Random_Bytes(kSmallFirmware, 3));
-    Write(project, Random_Bytes(kProjectBytes, 4));
-    bootsim::BootSimServer server;
-    ASSERT_TRUE(server.start());
-
-    FlasherRun run;
-    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
-    // Once the last firmware block is written, spoil it in the device during the pause that
-    // comes before the read-back.
-    QElapsedTimer clock;
-    clock.start();
-    while (server.framesReceived() < kFirmwareFrames && clock.elapsed() < kRunTimeoutMs) {
-        QThread::msleep(1);
-    }
-    ASSERT_EQ(server.framesReceived(), kFirmwareFrames);
-    ASSERT_TRUE(server.writeMemory(bootsim::MemoryType::Program,
-                                   kFirmwareAddress + kSmallFirmware - 1, QByteArray(1, '\x5A')));
-
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitReadBackDiffers);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error After Read"));
-    EXPECT_FALSE(run.Lines().contains("PROJECT : Write in Progress..."));
-    EXPECT_EQ(server.framesReceived(), 2 * kFirmwareFrames);
-    EXPECT_EQ(server.readMemory(bootsim::MemoryType::Program, kProjectAddress, 16),
-              QByteArray(16, char(0xFF)));
-    EXPECT_EQ(Read_Backs_Left(), QStringList());
-    server.stop();
-}
-
-TEST_F(WholeProgram, MissingFirmwareFile) {
-    Write(project, Random_Bytes(kProjectBytes, 5));
-    bootsim::BootSimServer server;
-    ASSERT_TRUE(server.start());
-
-    FlasherRun run;
-    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFileProblem);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : File Firmware not found"));
-    EXPECT_TRUE(run.Lines().contains("PROJECT : Waiting..."));
-    EXPECT_EQ(run.Lines().filter("PROJECT").size(), 1);
-    EXPECT_EQ(server.framesReceived(), 0);
-    server.stop();
-}
-
 TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
     // Each case runs its own SerialFlasher against its own device, all at once.
     struct Case {
@@ -346,8 +300,10 @@ TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
 }
 
 TEST_F(WholeProgram, ExitCodeNamesTheCause) {
-    // Firmware of 4 blocks read back: frames 1-4 write it, 5-8 read it. All cases at once.
+    // Firmware of 4 blocks and a project of 2, both read back: frames 1-4 write the firmware,
+    // 5-8 read it. All cases at once. A failed firmware step leaves the project alone.
     constexpr int kFirmware = 4 * 128;
+    constexpr int kProject = 2 * 128;
     struct Case {
         const char* name;
         int firmwareBytes;  // -1: no firmware file
@@ -359,6 +315,7 @@ TEST_F(WholeProgram, ExitCodeNamesTheCause) {
     } cases[] = {
         {"all well", kFirmware, true, -1, 0, "FIRMWARE : OK", kExitOk},
         {"port does not exist", kFirmware, false, -1, 0, "INIT : Device Not Found", kExitNoDevice},
+        // The project is not written even though PW is given.
         {"firmware missing", -1, true, -1, 0, "FIRMWARE : File Firmware not found",
          kExitFileProblem},
         {"firmware too large", 0x20000 + 1, true, -1, 0, "FIRMWARE : Error", kExitFileProblem},
@@ -376,14 +333,16 @@ TEST_F(WholeProgram, ExitCodeNamesTheCause) {
         const QString folder = dir.filePath(QString::number(runs.size()));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString caseFirmware = folder + "/rud52836.sim";
+        const QString caseProject = folder + "/bank.bin";
         if (c.firmwareBytes >= 0) Write(caseFirmware, Random_Bytes(c.firmwareBytes, 15));
+        Write(caseProject, Random_Bytes(kProject, 16));
         QString port = folder + "/no-such-tty";
         if (c.device) {
             running->device = std::make_unique<bootsim::BootSimServer>(Stopping_After(c.stopAfter));
             ASSERT_TRUE(running->device->start());
             port = running->device->devicePath();
         }
-        running->run.Start({port, "FW", "FR", "NO", "NO", caseFirmware, ""});
+        running->run.Start({port, "FW", "FR", "PW", "PR", caseFirmware, caseProject});
         runs.push_back(std::move(running));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -395,14 +354,22 @@ TEST_F(WholeProgram, ExitCodeNamesTheCause) {
         while (device.framesReceived() < cases[i].spoilAfter && clock.elapsed() < kRunTimeoutMs) {
             QThread::msleep(1);
         }
-        ASSERT_TRUE(device.writeMemory(bootsim::MemoryType::Program, kFirmwareAddress,
-                                       QByteArray(1, '\x5A')));
+        QByteArray first = device.readMemory(bootsim::MemoryType::Program, kFirmwareAddress, 1);
+        first[0] = static_cast<char>(~first[0]);
+        ASSERT_TRUE(device.writeMemory(bootsim::MemoryType::Program, kFirmwareAddress, first));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(runs[i]->run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
         EXPECT_TRUE(runs[i]->run.Lines().contains(c.line)) << c.name;
-        if (runs[i]->device) runs[i]->device->stop();
+        const bool projectWritten = runs[i]->run.Lines().contains("PROJECT : OK");
+        EXPECT_EQ(projectWritten, c.exitCode == kExitOk) << c.name;
+        if (runs[i]->device) {
+            const QByteArray projectArea = runs[i]->device->readMemory(bootsim::MemoryType::Program,
+                                                                       kProjectAddress, kProject);
+            EXPECT_EQ(projectArea == QByteArray(kProject, char(0xFF)), !projectWritten) << c.name;
+            runs[i]->device->stop();
+        }
     }
 }
 
