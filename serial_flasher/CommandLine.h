@@ -27,10 +27,16 @@ enum class UpdateMode {
 inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 
-// Exit codes of the program.
-constexpr int kExitOk = 0;        // every requested step ended "OK" (or nothing was asked)
-constexpr int kExitFailed = 1;    // a step failed or the device was not found
-constexpr int kExitNoUpdate = 2;  // the command line asks for no update
+// Exit codes of the program; each failure cause has its own (serial_flasher/README.md).
+constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
+constexpr int kExitStopped = 1;          // the window was closed before the update ended
+constexpr int kExitNoUpdate = 2;         // the command line asks for no update
+constexpr int kExitNoDevice = 3;         // the port cannot be opened, or the device never answered
+constexpr int kExitFileProblem = 4;      // a file is missing, empty, unreadable or too large for
+                                         // its section, or no read-back file can be created
+constexpr int kExitTransferFailed = 5;   // the device stopped answering, kept refusing a block,
+                                         // or its port disappeared
+constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file
 
 // `arguments` without the program name.
 UpdateOptions Parse_Command_Line(const QStringList& arguments);

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr qint64 kCompareChunk = 200;  // bytes compared per read
 constexpr char kReadBackSuffix[] = ".b79";
+constexpr int kNameAttempts = 1000;  // one second's worth of millisecond stamps
 }  // namespace
 
 QString Date_Stamp(const QDateTime& when) {
@@ -28,6 +30,18 @@ QString Firmware_ReadBack_Name(const QString& firmwareFile, const QDateTime& whe
 
 QString Project_ReadBack_Name(const QString& projectFile, const QDateTime& when) {
     return projectFile + "ParGen_" + Date_Stamp(when) + kReadBackSuffix;
+}
+
+QString Create_ReadBack_File(const QString& source, ReadBackNamer nameFor, const QDateTime& when) {
+    for (int step = 0; step < kNameAttempts; ++step) {
+        const QString name = nameFor(source, when.addMSecs(step));
+        QFile file(name);
+        // NewOnly: the system creates the file only if no file of that name exists, so two
+        // updates can never share a read-back.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        if (!QFileInfo::exists(name)) break;  // refused for another reason: the folder
+    }
+    return QString();
 }
 
 namespace {

@@ -15,6 +15,17 @@ QString Firmware_ReadBack_Name(const QString& firmwareFile, const QDateTime& whe
 // The whole project file name + "ParGen_" + stamp + ".b79".
 QString Project_ReadBack_Name(const QString& projectFile, const QDateTime& when);
 
+// A read-back name for a source file at a moment: Firmware_ReadBack_Name or
+// Project_ReadBack_Name.
+using ReadBackNamer = QString (*)(const QString& source, const QDateTime& when);
+
+// Creates a new, empty read-back file for `source`, named by `nameFor` at `when`. A name that
+// exists already (another update from the same file at the same millisecond, or a stamp that
+// reads the same for two moments: 2019-1-15 and 2019-11-5) is never used; the names of the
+// following milliseconds are tried instead. Returns the name, or an empty text when no file
+// could be created there.
+QString Create_ReadBack_File(const QString& source, ReadBackNamer nameFor, const QDateTime& when);
+
 // True when every byte of `source` is matched by the read-back at the same place (bytes of
 // the read-back beyond the source's size are ignored). A file that cannot be opened, or a
 // read-back shorter than the source, makes them different. The read-back file is deleted

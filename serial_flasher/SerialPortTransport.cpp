@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include "PortDtr.h"
+#include "PortLines.h"
 
 namespace {
 constexpr qint32 kBaudRate = 115200;
@@ -24,6 +24,8 @@ bool SerialPortTransport::Open(const QString& device) {
 }
 
 bool SerialPortTransport::Raise_Dtr() { return Raise_Port_Dtr(port_); }
+
+bool SerialPortTransport::Lower_Rts() { return Lower_Port_Rts(port_); }
 
 void SerialPortTransport::Purge() {
     if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
@@ -65,4 +67,8 @@ bool SerialPortTransport::Wait_For_More(int timeoutMs) {
         if (port_.bytesAvailable() > before) return true;
     }
     return port_.bytesAvailable() > before;
+}
+
+bool SerialPortTransport::Gone() {
+    return port_.error() == QSerialPort::ResourceError || Port_Hung_Up(port_);
 }

@@ -11,11 +11,13 @@ class SerialPortTransport final : public SerialTransport {
   public:
     bool Open(const QString& device) override;
     bool Raise_Dtr() override;
+    bool Lower_Rts() override;
     void Purge() override;
     qint64 Bytes_Waiting() override;
     QByteArray Read_All() override;
     void Write(const QByteArray& data, int timeoutMs) override;
     bool Wait_For_More(int timeoutMs) override;
+    bool Gone() override;
 
   private:
     void Pull_Waiting_Bytes();

@@ -16,6 +16,8 @@ class SerialTransport {
     virtual bool Open(const QString& device) = 0;
     // Raises DTR; a device without modem-control lines counts as success.
     virtual bool Raise_Dtr() = 0;
+    // Lowers RTS; a device without modem-control lines counts as success.
+    virtual bool Lower_Rts() = 0;
     // Discards received bytes and bytes not yet sent.
     virtual void Purge() = 0;
     // Number of received bytes waiting to be read.
@@ -27,6 +29,9 @@ class SerialTransport {
     // Waits until more bytes are waiting than when called, at most `timeoutMs`;
     // true when more arrived, false after the whole time passed without any.
     virtual bool Wait_For_More(int timeoutMs) = 0;
+    // True once the port has reported that its device is no longer there (a USB adapter
+    // pulled, the far end of a pseudo-terminal closed).
+    virtual bool Gone() = 0;
 };
 
 using TransportFactory = std::function<std::unique_ptr<SerialTransport>()>;

@@ -36,12 +36,13 @@ QLabel* Make_Label(QWidget* parent, const QString& text, QPoint at) {
 
 }  // namespace
 
-TFUpdate::TFUpdate(const UpdateOptions& options, TransportFactory makeTransport, QWidget* parent)
+TFUpdate::TFUpdate(const UpdateOptions& options, TransportFactory makeTransport, LinkTiming timing,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       options_(options),
       mode_(Mode_Of(options)),
-      sequence_(options, *this, std::move(makeTransport)) {
+      sequence_(options, *this, std::move(makeTransport), timing) {
     FUpdate = this;
     FormCreate();
 }
@@ -151,6 +152,11 @@ bool TFUpdate::Progress_Timer_Active() const { return T_Auto->isActive(); }
 
 void TFUpdate::Process_Events() { QCoreApplication::processEvents(); }
 
+void TFUpdate::Report_Problem(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
     sequence_.Auto_Sequence();
@@ -163,8 +169,16 @@ void TFUpdate::T_AutoTimer() {
         T_Auto->stop();
         return;
     }
-    Set_Progress(Progress_Percent(link->indice_memoria.load(), link->indice_memoria_start.load(),
-                                  link->indice_memoria_end.load()));
+    const int percent =
+        Progress_Percent(link->indice_memoria.load(), link->indice_memoria_start.load(),
+                         link->indice_memoria_end.load());
+    Set_Progress(percent);
+    if (options_.CloseWhenDone) {
+        if (const auto line = progressLines_.Next(sequence_.Codes(), percent)) {
+            std::fprintf(stdout, "%s\n", line->toLocal8Bit().constData());
+            std::fflush(stdout);
+        }
+    }
     if (link->stato.load() == kStateIdle) T_Auto->stop();
 }
 

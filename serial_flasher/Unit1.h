@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "CommandLine.h"
+#include "ProgressLines.h"
 #include "UpdateSequence.h"
 
 class QLabel;
@@ -17,7 +18,7 @@ class TFUpdate : public QWidget, public SequenceHost {
   public:
     explicit TFUpdate(const UpdateOptions& options,
                       TransportFactory makeTransport = Make_Serial_Port_Transport,
-                      QWidget* parent = nullptr);
+                      LinkTiming timing = {}, QWidget* parent = nullptr);
     ~TFUpdate() override;
 
     // Exit code of the program as things stand.
@@ -30,6 +31,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     void Start_Progress_Timer() override;
     bool Progress_Timer_Active() const override;
     void Process_Events() override;
+    void Report_Problem(const QString& text) override;
 
     QWidget* Panel_Auto = nullptr;
     QWidget* Panel_Button = nullptr;
@@ -54,6 +56,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     UpdateOptions options_;
     UpdateMode mode_;
     UpdateSequence sequence_;
+    ProgressLines progressLines_;
     StatusCodes printed_;
     bool printedAny_ = false;
 };

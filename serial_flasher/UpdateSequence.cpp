@@ -1,10 +1,12 @@
 #include "UpdateSequence.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
 #include "ReadBackFiles.h"
+#include "UpdateFiles.h"
 
 int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
     if (index == start || end == start) return 0;
@@ -14,13 +16,22 @@ int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
 }
 
 UpdateSequence::UpdateSequence(const UpdateOptions& options, SequenceHost& host,
-                               TransportFactory makeTransport)
-    : options_(options), host_(host), makeTransport_(std::move(makeTransport)) {}
+                               TransportFactory makeTransport, LinkTiming timing)
+    : options_(options), host_(host), makeTransport_(std::move(makeTransport)), timing_(timing) {}
 
 int UpdateSequence::Exit_Code() const {
+    if (failure_ != kExitOk) return failure_;
     const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
                        (!options_.PProj || codes_.project == kStepOk);
-    return allOk ? kExitOk : kExitFailed;
+    return allOk ? kExitOk : kExitStopped;
+}
+
+void UpdateSequence::Failed(int exitCode) {
+    if (failure_ == kExitOk) failure_ = exitCode;
+}
+
+int UpdateSequence::Transfer_Failure() const {
+    return link_->Device_Answered() ? kExitTransferFailed : kExitNoDevice;
 }
 
 void UpdateSequence::Stop() {
@@ -64,12 +75,13 @@ void UpdateSequence::Run_Steps() {
               options_.PProj ? kStepWaiting : kStepNotUsed};
     Show();
 
-    link_ = std::make_unique<Tarm_SER>(makeTransport_);
+    link_ = std::make_unique<Tarm_SER>(makeTransport_, timing_);
     link_->Com_Port = options_.Com_Port;
     link_->start();
     Pause(kLinkOpenPauseMs);
     if (stopped_) return;
     if (link_->res_connessione() != 1) {
+        Failed(kExitNoDevice);
         codes_.init = kInitNotFound;
         Show();
         return;
@@ -77,6 +89,7 @@ void UpdateSequence::Run_Steps() {
     codes_.init = kInitOk;
     Show();
     Pause(kStepPauseMs);
+    if (stopped_ || !Files_Fit()) return;
 
     if (options_.PFirm && !Update_Phase(Phase::Firmware)) return;
 
@@ -100,6 +113,32 @@ void UpdateSequence::Run_Steps() {
     }
 }
 
+bool UpdateSequence::Files_Fit() {
+    struct Planned {
+        bool asked;
+        Phase phase;
+        const QString& file;
+        uint8_t section;
+        const char* what;
+    };
+    const Planned planned[] = {
+        {options_.PFirm, Phase::Firmware, options_.Firm_File, kFirmwareSection, "Firmware file"},
+        {options_.PProj, Phase::Project, options_.Proj_File, kProjectSection, "Project file"},
+    };
+    bool fit = true;
+    for (const Planned& step : planned) {
+        if (!step.asked) continue;
+        // A missing file is reported when its step comes, as the rows always did.
+        const FileCheck check = Check_Update_File(step.file, step.section, step.what);
+        if (check.problem == FileProblem::None || check.problem == FileProblem::Missing) continue;
+        host_.Report_Problem(check.reason);
+        Failed(kExitFileProblem);
+        Set_Code(step.phase, kStepError);
+        fit = false;
+    }
+    return fit;
+}
+
 bool UpdateSequence::Update_Phase(Phase phase) {
     const bool firmware = phase == Phase::Firmware;
     const QString& file = firmware ? options_.Firm_File : options_.Proj_File;
@@ -107,6 +146,7 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     const uint8_t section = firmware ? kFirmwareSection : kProjectSection;
 
     if (!QFile::exists(file)) {
+        Failed(kExitFileProblem);
         Set_Code(phase, kStepFileNotFound);
         return true;
     }
@@ -114,6 +154,8 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     link_->filename = file;
     int size = 0;
     const bool writeStarted = link_->write_mem_prg(section, size) == kAccepted;
+    // Refused: the file cannot be read (or grew past its section since it was checked).
+    if (!writeStarted) Failed(kExitFileProblem);
     Set_Code(phase, writeStarted ? kStepWriting : kStepError);
     if (writeStarted) host_.Start_Progress_Timer();
     Wait_For_Transfer();
@@ -122,6 +164,7 @@ bool UpdateSequence::Update_Phase(Phase phase) {
 
     // A transfer given up after repeated block failures is an error, whatever follows.
     if (writeStarted && link_->Transfer_Aborted()) {
+        Failed(Transfer_Failure());
         Set_Code(phase, kStepError);
         return true;
     }
@@ -131,10 +174,18 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     }
 
     host_.Set_Progress(0);
-    const QString readBackFile = firmware ? Firmware_ReadBack_Name(file, host_.Now())
-                                          : Project_ReadBack_Name(file, host_.Now());
+    const QString readBackFile = Create_ReadBack_File(
+        file, firmware ? &Firmware_ReadBack_Name : &Project_ReadBack_Name, host_.Now());
+    if (readBackFile.isEmpty()) {
+        host_.Report_Problem("Cannot create a read-back file beside " +
+                             QDir::toNativeSeparators(file) + ".");
+        Failed(kExitFileProblem);
+        Set_Code(phase, kStepError);
+        return true;
+    }
     link_->filename = readBackFile;
     const bool readStarted = link_->read_mem_prg(section, size) == kAccepted;
+    if (!readStarted) Failed(kExitFileProblem);
     Set_Code(phase, readStarted ? kStepReading : kStepError);
     if (readStarted) host_.Start_Progress_Timer();
     Wait_For_Transfer();
@@ -142,9 +193,12 @@ bool UpdateSequence::Update_Phase(Phase phase) {
         link_->blocca_operazioni();  // releases the read-back file before it is removed
         QFile::remove(readBackFile);
         if (stopped_) return false;
+        Failed(Transfer_Failure());
         Set_Code(phase, kStepError);
         return true;
     }
-    Set_Code(phase, Compare_Files(file, readBackFile) ? kStepOk : kStepErrorAfterRead);
+    const bool same = Compare_Files(file, readBackFile);
+    if (!same) Failed(kExitReadBackDiffers);
+    Set_Code(phase, same ? kStepOk : kStepErrorAfterRead);
     return true;
 }

@@ -26,6 +26,8 @@ class SequenceHost {
     virtual bool Progress_Timer_Active() const = 0;
     // Lets the window handle its pending messages.
     virtual void Process_Events() = 0;
+    // Tells the user why a step failed where its status row cannot (standard error).
+    virtual void Report_Problem(const QString& text) = 0;
     virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
 };
 
@@ -37,7 +39,8 @@ int Progress_Percent(uint32_t index, uint32_t start, uint32_t end);
 class UpdateSequence {
   public:
     UpdateSequence(const UpdateOptions& options, SequenceHost& host,
-                   TransportFactory makeTransport = Make_Serial_Port_Transport);
+                   TransportFactory makeTransport = Make_Serial_Port_Transport,
+                   LinkTiming timing = {});
 
     void Auto_Sequence();
     // Stops at once: the running transfer is ended and the sequence returns from its wait.
@@ -47,16 +50,24 @@ class UpdateSequence {
     const StatusCodes& Codes() const { return codes_; }
     // The link, once the sequence has created it (it lives as long as the sequence).
     Tarm_SER* Link() const { return link_.get(); }
-    // 0 when every requested step ended "OK", else 1.
+    // 0 when every requested step ended "OK"; else the code of the first failure's cause,
+    // or kExitStopped when the sequence was stopped before its end.
     int Exit_Code() const;
 
   private:
     enum class Phase { Firmware, Project };
 
     void Run_Steps();
+    // Checks every file to be written; a file that is empty or larger than its section
+    // marks its row "Error" and ends the sequence before anything is sent.
+    bool Files_Fit();
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
     void Set_Code(Phase phase, int code);
+    // Keeps the exit code of the first failure.
+    void Failed(int exitCode);
+    // The cause of a transfer the link gave up: a device never heard from is not there.
+    int Transfer_Failure() const;
     void Show();
     void Pause(int ms);
     void Wait_For_Transfer();
@@ -64,8 +75,10 @@ class UpdateSequence {
     UpdateOptions options_;
     SequenceHost& host_;
     TransportFactory makeTransport_;
+    LinkTiming timing_;
     std::unique_ptr<Tarm_SER> link_;
     StatusCodes codes_;
     bool running_ = false;
     bool stopped_ = false;
+    int failure_ = kExitOk;
 };

@@ -3,7 +3,8 @@
 #include <QDeadlineTimer>
 #include <cstring>
 
-Tarm_SER::Tarm_SER(TransportFactory makeTransport) : makeTransport_(std::move(makeTransport)) {}
+Tarm_SER::Tarm_SER(TransportFactory makeTransport, LinkTiming timing)
+    : makeTransport_(std::move(makeTransport)), timing_(timing) {}
 
 Tarm_SER::~Tarm_SER() {
     quit_.store(true);
@@ -86,8 +87,14 @@ int Tarm_SER::Start_Write(int memoryType, uint8_t section, int& dim) {
     FileHandle.setFileName(filename);
     if (!FileHandle.open(QIODevice::ReadOnly)) return kFileError;
     const qint64 size = FileHandle.size();
+    // The file's size sets the last address; a file that would run past its section into
+    // the next one is refused before anything is sent.
+    const qint64 room = qint64{indice_memoria_end.load()} - indice_memoria_start.load() + 1;
+    if (size > room) {
+        FileHandle.close();
+        return kFileTooLarge;
+    }
     dim = static_cast<int>(size);
-    // The file's size alone sets the last address.
     indice_memoria_end.store(indice_memoria_start.load() + static_cast<uint32_t>(size) - 1);
     FileHandle.seek(0);
     Begin_Transfer(kStateWrite, size);
@@ -131,7 +138,10 @@ void Tarm_SER::run() {
 void Tarm_SER::init_SER() {
     res_connessione_.store(0);
     Comm1 = makeTransport_();
-    if (Comm1 && Comm1->Open(Com_Port) && Comm1->Raise_Dtr()) res_connessione_.store(1);
+    // The boot loader wants DTR on and RTS off; the driver raises both when a port opens.
+    if (Comm1 && Comm1->Open(Com_Port) && Comm1->Raise_Dtr() && Comm1->Lower_Rts()) {
+        res_connessione_.store(1);
+    }
 }
 
 bool Tarm_SER::Still_In(int32_t state) const { return !quit_.load() && stato.load() == state; }
@@ -151,7 +161,8 @@ void Tarm_SER::Finish_Transfer() {
 
 void Tarm_SER::Block_Failed() {
     fErrorLastCommand.store(1);
-    if (++blockFailures_ >= kMaxBlockFailures) {
+    // A port whose device has gone will not answer a retry either.
+    if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
         aborted_.store(true);
         Finish_Transfer();
     }
@@ -173,7 +184,7 @@ void Tarm_SER::Do_Read() {
         }
     } else if (Still_In(kStateRead)) {
         Block_Failed();
-        if (Still_In(kStateRead)) QThread::msleep(kPollMs);
+        if (Still_In(kStateRead)) QThread::msleep(timing_.pollMs);
     }
 }
 
@@ -209,7 +220,7 @@ void Tarm_SER::Do_Write() {
 void Tarm_SER::Do_Erase() {
     send_command(kCommandErase, 0);
     if (!wait_ok(kStateErase)) fErrorLastCommand.store(1);
-    QThread::msleep(kEraseSettleMs);
+    QThread::msleep(timing_.eraseSettleMs);
     int32_t expected = kStateErase;
     stato.compare_exchange_strong(expected, kStateIdle);
 }
@@ -230,18 +241,21 @@ void Tarm_SER::send_data() {
 bool Tarm_SER::wait_ok(int32_t state) {
     qint64 previous = 0;
     int idlePolls = 0;
-    while (Still_In(state)) {
+    // Bytes that keep arriving never count as idle polls, so the attempt has its own bound.
+    const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
+    while (Still_In(state) && !attempt.hasExpired() && !Comm1->Gone()) {
         const qint64 waiting = Comm1->Bytes_Waiting();
+        if (waiting > 0) answered_.store(true);
         if (waiting == 0) {
-            if (idlePolls >= kAckIdlePolls) return false;
+            if (idlePolls >= timing_.ackIdlePolls) return false;
             // An early wake-up means bytes arrived: that poll was not idle.
-            if (!Comm1->Wait_For_More(kPollMs)) ++idlePolls;
+            if (!Comm1->Wait_For_More(timing_.pollMs)) ++idlePolls;
             continue;
         }
         if (waiting == previous) return Is_Acknowledgement(Comm1->Read_All());
         // Still arriving: the reply is taken once its count holds for one whole poll.
         previous = waiting;
-        Comm1->Wait_For_More(kPollMs);
+        Comm1->Wait_For_More(timing_.pollMs);
     }
     return false;
 }
@@ -251,22 +265,26 @@ bool Tarm_SER::read_reply(int32_t state) {
     buf_count.store(0);
     bool good = false;
     int waits = 0;
-    while (Still_In(state)) {
-        if (Comm1->Bytes_Waiting() >= kDataReplyMinChars) {
+    while (Still_In(state) && !Comm1->Gone()) {
+        const qint64 waiting = Comm1->Bytes_Waiting();
+        if (waiting > 0) answered_.store(true);
+        if (waiting >= kDataReplyMinChars) {
             const DataReply reply = Decode_Data_Reply(Comm1->Read_All());
             std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
             buf_count.store(static_cast<uint8_t>(reply.data.size()));
             good = reply.good;
             break;
         }
-        if (waits >= kReplyWaits) break;
+        if (waits >= timing_.replyWaits) break;
         // One counted wait is one whole poll period, ended early only by a complete reply.
-        QDeadlineTimer poll(kPollMs, Qt::PreciseTimer);
-        while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars) {
+        QDeadlineTimer poll(timing_.pollMs, Qt::PreciseTimer);
+        while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars &&
+               !Comm1->Gone()) {
             Comm1->Wait_For_More(static_cast<int>(poll.remainingTime()));
         }
         ++waits;
     }
-    Comm1->Read_All();  // whatever else arrived is dropped
+    // Whatever else arrived is dropped; any byte at all shows the device is there.
+    if (!Comm1->Read_All().isEmpty()) answered_.store(true);
     return good;
 }

@@ -14,15 +14,26 @@
 #include "SerialTransport.h"
 
 // Link timing: inputs are polled every kPollMs; an acknowledgement is given up after
-// kAckIdlePolls polls without any byte (about 11 s), a data reply after kReplyWaits polls
-// (about 0.5 s).
+// kAckIdlePolls polls without any byte (about 11 s), and after kAckAttemptMs in all even while
+// bytes keep arriving (noise, a device still running its application); a data reply after
+// kReplyWaits polls (about 0.5 s).
 constexpr int kPollMs = 10;
 constexpr int kAckIdlePolls = 1100;
+constexpr int kAckAttemptMs = kAckIdlePolls * kPollMs;
 constexpr int kReplyWaits = 50;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kEraseSettleMs = 30;
 // A block that fails this many times in a row ends its transfer.
 constexpr int kMaxBlockFailures = 5;
+
+// The link's clock; the defaults are the device's. Tests shorten it.
+struct LinkTiming {
+    int pollMs = kPollMs;
+    int ackIdlePolls = kAckIdlePolls;
+    int ackAttemptMs = kAckAttemptMs;
+    int replyWaits = kReplyWaits;
+    int eraseSettleMs = kEraseSettleMs;
+};
 
 // Values of the state word `stato`.
 constexpr int32_t kStateIdle = 0;
@@ -35,19 +46,22 @@ constexpr int32_t kStateReset = 7;
 constexpr int kAccepted = 1;
 constexpr int kBusy = -1;
 constexpr int kFileError = -2;
+constexpr int kFileTooLarge = -3;  // a write that would run past its section
 
 // The serial boot-loader link: a worker thread that owns the port, turns transfer requests
 // into frames and reports through its public fields. The window starts a transfer with one
 // of the operations and watches `stato` until it returns to idle.
 class Tarm_SER : public QThread {
   public:
-    explicit Tarm_SER(TransportFactory makeTransport = Make_Serial_Port_Transport);
+    explicit Tarm_SER(TransportFactory makeTransport = Make_Serial_Port_Transport,
+                      LinkTiming timing = {});
     // Stops the worker (the port is closed by the worker as it ends).
     ~Tarm_SER() override;
     Tarm_SER(const Tarm_SER&) = delete;
     Tarm_SER& operator=(const Tarm_SER&) = delete;
 
-    // Transfer operations: 1 accepted, -1 link busy, -2 file error.
+    // Transfer operations: 1 accepted, -1 link busy, -2 file error, -3 (writes) a file larger
+    // than its section.
     int read_mem_prg(uint8_t section, int Dim);
     int write_mem_prg(uint8_t section, int& Dim);
     int read_mem_ext(uint8_t section, int Dim);
@@ -58,13 +72,15 @@ class Tarm_SER : public QThread {
     // Stops the running transfer at once and closes its file.
     void blocca_operazioni();
 
-    // 1 once the worker has opened the port and raised DTR, else 0.
+    // 1 once the worker has opened the port, raised DTR and lowered RTS, else 0.
     int32_t res_connessione() const { return res_connessione_.load(); }
     // 1 when a command of the current transfer failed.
     uint8_t ErrorLastCommand() const { return fErrorLastCommand.load(); }
-    // True when the current transfer was given up after a block failed kMaxBlockFailures
-    // times in a row; cleared when a transfer is accepted.
+    // True when the current transfer was given up: a block failed kMaxBlockFailures times in
+    // a row, or the port's device disappeared; cleared when a transfer is accepted.
     bool Transfer_Aborted() const { return aborted_.load(); }
+    // True once any byte has come from the device since the worker started.
+    bool Device_Answered() const { return answered_.load(); }
 
     // Set before start().
     QString Com_Port;
@@ -105,12 +121,14 @@ class Tarm_SER : public QThread {
     bool read_reply(int32_t state);
 
     TransportFactory makeTransport_;
+    const LinkTiming timing_;
     std::unique_ptr<SerialTransport> Comm1;  // created, used and destroyed by the worker
     QByteArray Buff_Ser;
     QFile FileHandle;
     std::atomic<int32_t> res_connessione_{0};
     std::atomic<uint8_t> fErrorLastCommand{0};
     std::atomic<bool> aborted_{false};
+    std::atomic<bool> answered_{false};
 
     int64_t transferBytes_ = 0;  // bytes covered by the current transfer
     int blockFailures_ = 0;      // failures of the current block in a row

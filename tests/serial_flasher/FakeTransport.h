@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -36,6 +37,12 @@ class FakeDevice {
         heldBytes_.clear();
         arrived_.notify_all();
     }
+    // The port reports that the device is gone, as when a USB adapter is pulled.
+    void Unplug() {
+        std::lock_guard lock(mutex_);
+        unplugged_ = true;
+        arrived_.notify_all();
+    }
     // Puts bytes in the input queue as if they had just arrived.
     void Arrive(const QByteArray& bytes) {
         std::lock_guard lock(mutex_);
@@ -61,7 +68,11 @@ class FakeDevice {
 
     bool openOk = true;
     bool dtrOk = true;
+    bool rtsOk = true;
     QString openedDevice;
+    // Modem-control lines as the link left them.
+    std::atomic<bool> dtrRaised{false};
+    std::atomic<bool> rtsLowered{false};
 
     // Default answers of a well-behaved boot loader.
     QByteArray Answer(const QByteArray& frame) {
@@ -103,6 +114,7 @@ class FakeDevice {
     std::condition_variable written_;
     Responder responder_;
     bool held_ = false;
+    bool unplugged_ = false;
     QByteArray heldBytes_;
     QByteArray inbound_;
     std::vector<QByteArray> frames_;
@@ -117,7 +129,14 @@ class FakeTransport final : public SerialTransport {
         device_->openedDevice = name;
         return device_->openOk;
     }
-    bool Raise_Dtr() override { return device_->dtrOk; }
+    bool Raise_Dtr() override {
+        device_->dtrRaised = device_->dtrOk;
+        return device_->dtrOk;
+    }
+    bool Lower_Rts() override {
+        device_->rtsLowered = device_->rtsOk;
+        return device_->rtsOk;
+    }
     void Purge() override {
         std::lock_guard lock(device_->mutex_);
         device_->inbound_.clear();
@@ -136,8 +155,13 @@ class FakeTransport final : public SerialTransport {
     bool Wait_For_More(int timeoutMs) override {
         std::unique_lock lock(device_->mutex_);
         const qsizetype before = device_->inbound_.size();
-        return device_->arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                          [&] { return device_->inbound_.size() > before; });
+        return device_->arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return device_->inbound_.size() > before || device_->unplugged_;
+        }) && device_->inbound_.size() > before;
+    }
+    bool Gone() override {
+        std::lock_guard lock(device_->mutex_);
+        return device_->unplugged_;
     }
 
   private:

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "FakeTransport.h"
 #include "arm_usb.h"
@@ -103,6 +105,35 @@ TEST_F(LinkFixture, EmptyFileSendsNoBlock) {
     EXPECT_EQ(dim, 0);
     ASSERT_TRUE(Wait_Idle());
     EXPECT_TRUE(device->Frames().empty());
+}
+
+TEST_F(LinkFixture, FileLargerThanItsSectionIsRefused) {
+    // A write may fill its section to the last byte, never run into the next one.
+    struct Case {
+        uint8_t section;
+        int bytes;
+        int result;
+    } cases[] = {
+        {0, 0x20000, kAccepted}, {0, 0x20000 + 1, kFileTooLarge}, {0, 140000, kFileTooLarge},
+        {1, 0x4000, kAccepted},  {1, 0x4000 + 1, kFileTooLarge},
+    };
+    for (const Case& c : cases) {
+        const size_t framesBefore = device->Frames().size();
+        link.filename = Make_File("image.bin", Pattern(c.bytes));
+        int dim = -1;
+        EXPECT_EQ(link.write_mem_prg(c.section, dim), c.result) << c.bytes;
+        if (c.result == kAccepted) {
+            EXPECT_EQ(dim, c.bytes);
+            EXPECT_EQ(link.indice_memoria_end.load() - link.indice_memoria_start.load() + 1,
+                      uint32_t(c.bytes));
+            link.blocca_operazioni();  // a full section takes long; its start is what counts
+            ASSERT_TRUE(Wait_Idle());
+        } else {
+            EXPECT_EQ(link.stato.load(), kStateIdle) << c.bytes;
+            QThread::msleep(20);
+            EXPECT_EQ(device->Frames().size(), framesBefore) << c.bytes;
+        }
+    }
 }
 
 TEST_F(LinkFixture, ReadsRequestWholeBlocksIntoTheFile) {
@@ -218,19 +249,129 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
     EXPECT_FALSE(link.Transfer_Aborted());
 }
 
-TEST_F(LinkFixture, BadDataRepliesAreRetriedThenGivenUp) {
-    // Every read reply is one character short of a data reply: each attempt waits its
-    // half second, and the fifth failure ends the transfer with the file closed.
-    device->Set_Responder([](const QByteArray&, int) { return QByteArray(257, 'A'); });
-    link.filename = dir.filePath("back.b79");
+// The link's clock shortened tenfold: each attempt fails in milliseconds, not seconds.
+LinkTiming Short_Timing() {
+    LinkTiming timing;
+    timing.pollMs = 1;
+    timing.ackIdlePolls = 110;  // 0.11 s of silence instead of 11 s
+    timing.ackAttemptMs = 110;
+    timing.replyWaits = 50;  // 50 ms instead of 0.5 s
+    return timing;
+}
+
+TEST(LinkTiming, DeviceThatFailsEveryAttemptEndsTheTransferAfterFive) {
+    struct Case {
+        const char* name;
+        bool reading;
+        QByteArray reply;  // the device's answer to every frame; empty: silence
+        int minimumMs;     // the waits the five attempts must have taken at least
+    } cases[] = {
+        {"silent during a write", false, {}, kMaxBlockFailures * 110},
+        {"silent during a read", true, {}, kMaxBlockFailures * 50},
+        // One character short of a data reply: each attempt waits its whole time.
+        {"data reply too short", true, QByteArray(257, 'A'), kMaxBlockFailures * 50},
+    };
+    for (const Case& c : cases) {
+        auto device = std::make_shared<FakeDevice>();
+        const QByteArray reply = c.reply;
+        device->Set_Responder([reply](const QByteArray&, int) { return reply; });
+        Tarm_SER link(Fake_Factory(device), Short_Timing());
+        link.start();
+        QTemporaryDir dir;
+        int dim = 0;
+        QElapsedTimer clock;
+        clock.start();
+        if (c.reading) {
+            link.filename = dir.filePath("back.b79");
+            ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted) << c.name;
+        } else {
+            QFile file(dir.filePath("fw.sim"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024, 'f'));
+            file.close();
+            link.filename = file.fileName();
+            ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted) << c.name;
+        }
+        while (link.stato.load() != kStateIdle && clock.elapsed() < 5000) QThread::msleep(1);
+        EXPECT_EQ(link.stato.load(), kStateIdle) << c.name;
+        EXPECT_GE(clock.elapsed(), c.minimumMs) << c.name;
+        EXPECT_TRUE(link.Transfer_Aborted()) << c.name;
+        EXPECT_EQ(link.ErrorLastCommand(), 1) << c.name;
+        // Five attempts at the first block, nothing beyond it.
+        const auto frames = device->Frames();
+        ASSERT_EQ(frames.size(), size_t(kMaxBlockFailures)) << c.name;
+        for (const QByteArray& frame : frames) EXPECT_EQ(frame, frames.front()) << c.name;
+        EXPECT_EQ(link.indice_memoria.load(), link.indice_memoria_start.load()) << c.name;
+    }
+}
+
+TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
+    // A byte every 3 ms and never an acknowledgement: each attempt still ends after its
+    // whole time, and the fifth failure ends the transfer.
+    LinkTiming timing;
+    timing.ackAttemptMs = 100;
+    auto device = std::make_shared<FakeDevice>();
+    device->Set_Responder([](const QByteArray&, int) { return QByteArray(); });
+    Tarm_SER link(Fake_Factory(device), timing);
+    link.start();
+    std::atomic<bool> noisy{true};
+    std::thread noise([&] {
+        while (noisy.load()) {
+            device->Arrive("~");
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    QTemporaryDir dir;
+    QFile file(dir.filePath("fw.sim"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(256, 'x'));
+    file.close();
+    link.filename = file.fileName();
+    int dim = 0;
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted);
-    ASSERT_TRUE(Wait_Idle(10000));
-    EXPECT_GE(clock.elapsed(), kMaxBlockFailures * kReplyWaits * kPollMs - 50);
+    ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+    while (link.stato.load() != kStateIdle && clock.elapsed() < 5000) QThread::msleep(5);
+    const qint64 elapsed = clock.elapsed();
+    noisy.store(false);
+    noise.join();
+    EXPECT_EQ(link.stato.load(), kStateIdle);
     EXPECT_TRUE(link.Transfer_Aborted());
-    EXPECT_EQ(device->Frames().size(), static_cast<size_t>(kMaxBlockFailures));
-    EXPECT_TRUE(QFile::remove(link.filename));
+    EXPECT_GE(elapsed, kMaxBlockFailures * timing.ackAttemptMs);
+    EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
+    link.blocca_operazioni();
+}
+
+TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {
+    QTemporaryDir dir;
+    for (bool reading : {false, true}) {
+        auto device = std::make_shared<FakeDevice>();
+        device->Hold();  // the device never answers; then the port reports it gone
+        Tarm_SER link(Fake_Factory(device));
+        link.start();
+        int dim = 0;
+        if (reading) {
+            link.filename = dir.filePath("back.b79");
+            ASSERT_EQ(link.read_mem_prg(0, 1024), kAccepted);
+        } else {
+            QFile file(dir.filePath("fw.sim"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1024, 'f'));
+            file.close();
+            link.filename = file.fileName();
+            ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
+        }
+        ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
+        QElapsedTimer clock;
+        clock.start();
+        device->Unplug();
+        while (link.stato.load() != kStateIdle && clock.elapsed() < 2000) QThread::msleep(1);
+        EXPECT_LT(clock.elapsed(), 300) << reading;
+        EXPECT_EQ(link.stato.load(), kStateIdle) << reading;
+        EXPECT_TRUE(link.Transfer_Aborted()) << reading;
+        EXPECT_EQ(device->Frames().size(), 1u) << reading;
+        link.blocca_operazioni();
+    }
 }
 
 TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
@@ -248,16 +389,31 @@ TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
     EXPECT_EQ(device->Frames().size(), 1u);
 }
 
-TEST(Link, PortThatCannotBeOpenedLeavesTheLinkUnconnected) {
-    for (bool dtrFails : {false, true}) {
+TEST(Link, OpeningRaisesDtrAndLowersRts) {
+    // The port opens with both lines up on Linux; the boot loader wants DTR on and RTS off.
+    struct Case {
+        bool openOk, dtrOk, rtsOk;
+        int connected;
+    } cases[] = {
+        {true, true, true, 1},
+        {false, true, true, 0},  // no such port
+        {true, false, true, 0},  // the device refuses DTR
+        {true, true, false, 0},  // the device refuses RTS
+    };
+    for (const Case& c : cases) {
         auto device = std::make_shared<FakeDevice>();
-        device->openOk = dtrFails;  // either the port does not open, or DTR is refused
-        device->dtrOk = !dtrFails;
+        device->openOk = c.openOk;
+        device->dtrOk = c.dtrOk;
+        device->rtsOk = c.rtsOk;
         Tarm_SER link(Fake_Factory(device));
         link.Com_Port = "/dev/none";
         link.start();
         QThread::msleep(100);
-        EXPECT_EQ(link.res_connessione(), 0);
+        EXPECT_EQ(link.res_connessione(), c.connected);
         EXPECT_EQ(device->openedDevice, "/dev/none");
+        if (c.connected == 1) {
+            EXPECT_TRUE(device->dtrRaised);
+            EXPECT_TRUE(device->rtsLowered);
+        }
     }
 }

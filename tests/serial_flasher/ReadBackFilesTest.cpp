@@ -24,6 +24,35 @@ TEST(ReadBackNames, StampsAndNames) {
               "/p/bin/bank.binParGen_20181030134941123.b79");
 }
 
+TEST(ReadBackNames, NewFileNeverReusesAnExistingName) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("rud52836.sim");
+    // Two moments whose stamps read the same, and the firmware and project name forms.
+    const QDateTime taken = At(2019, 11, 5, 1, 0, 0, 0);
+    const QDateTime wanted = At(2019, 1, 15, 1, 0, 0, 0);
+    ASSERT_EQ(Date_Stamp(taken), Date_Stamp(wanted));
+    for (ReadBackNamer namer : {&Firmware_ReadBack_Name, &Project_ReadBack_Name}) {
+        const QString existing = namer(source, taken);
+        {
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("another update's read-back");
+        }
+        const QString created = Create_ReadBack_File(source, namer, wanted);
+        EXPECT_NE(created.toStdString(), existing.toStdString());
+        EXPECT_EQ(created.toStdString(), namer(source, wanted.addMSecs(1)).toStdString());
+        EXPECT_TRUE(QFile::exists(created));
+        EXPECT_EQ(QFile(created).size(), 0);
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "another update's read-back");
+    }
+    // A folder that cannot take the file gives no name.
+    EXPECT_EQ(Create_ReadBack_File(dir.filePath("gone/fw.sim"), &Firmware_ReadBack_Name, wanted)
+                  .toStdString(),
+              "");
+}
+
 TEST(ReadBackCompare, ComparesSourceBytesAndAlwaysDeletesTheReadBack) {
     QTemporaryDir dir;
     QByteArray source;

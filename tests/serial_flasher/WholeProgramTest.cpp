@@ -3,15 +3,23 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "BootSimServer.h"
+#include "CommandLine.h"
 #include "ProgramRun.h"
+#include "arm_usb.h"
 
 namespace {
 
-constexpr int kFirmwareBytes = 128 * 1024;
+// Big enough for many blocks, small enough for a quick run; the full 128 KiB section is
+// covered by the link tests and scripts/benchmark_serial.sh.
+constexpr int kFirmwareBytes = 32 * 1024;
 constexpr int kProjectBytes = 2048;
 constexpr uint32_t kFirmwareAddress = 0x4000;
 constexpr uint32_t kProjectAddress = 0x24000;
@@ -23,6 +31,24 @@ QByteArray Random_Bytes(int size, quint32 seed) {
     QByteArray bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
     return bytes;
+}
+
+// A device that misbehaves once, at frame `frame`.
+bootsim::FaultPlan Fault(std::set<int> bootsim::FaultPlan::*kind, int frame) {
+    bootsim::FaultPlan plan;
+    (plan.*kind).insert(frame);
+    return plan;
+}
+bootsim::FaultPlan Late(int frame, int ms) {
+    bootsim::FaultPlan plan;
+    plan.lateMs[frame] = ms;
+    return plan;
+}
+
+bootsim::ServerOptions Stopping_After(int frames) {
+    bootsim::ServerOptions options;
+    options.faults.stopAfter = frames;
+    return options;
 }
 
 struct WholeProgram : ::testing::Test {
@@ -78,8 +104,35 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
         "INIT : OK",         "FIRMWARE : Write in Progress...", "FIRMWARE : Read in Progress...",
         "FIRMWARE : OK",     "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
         "PROJECT : OK"};
-    EXPECT_EQ(run.Lines(), expected);
+    QStringList status = run.Lines();
+    status.removeIf([](const QString& line) { return line.startsWith("PROGRESS "); });
+    EXPECT_EQ(status, expected);
     EXPECT_EQ(Read_Backs_Left(), QStringList());
+
+    // Progress lines: per transfer, in order, rising, each ending with 100.
+    const QStringList transfers = {"FIRMWARE WRITE", "FIRMWARE READ", "PROJECT WRITE",
+                                   "PROJECT READ"};
+    const QRegularExpression progress("^PROGRESS (FIRMWARE|PROJECT) (WRITE|READ) (\\d+)$");
+    QStringList seen;
+    int last = -1;
+    for (const QString& line : run.Lines().filter("PROGRESS")) {
+        const QRegularExpressionMatch match = progress.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const QString transfer = match.captured(1) + " " + match.captured(2);
+        const int percent = match.captured(3).toInt();
+        if (seen.isEmpty() || seen.last() != transfer) {
+            if (!seen.isEmpty()) {
+                EXPECT_EQ(last, 100) << seen.last().toStdString();
+            }
+            seen << transfer;
+            last = -1;
+        }
+        EXPECT_GT(percent, last) << line.toStdString();
+        EXPECT_LE(percent, 100) << line.toStdString();
+        last = percent;
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(seen, transfers);
 
     QFile memory(memoryFile);
     ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
@@ -88,50 +141,236 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
     EXPECT_TRUE(image.mid(kProjectAddress - kProgramImageBase, kProjectBytes) == projectBytes);
 }
 
-TEST_F(WholeProgram, ReadBackThatDiffersLeavesTheProjectAlone) {
-    constexpr int kSmallFirmware = 4096;
-    constexpr int kFirmwareFrames = kSmallFirmware / 128;
-    Write(firmware, Random_Bytes(kSmallFirmware, 3));
-    Write(project, Random_Bytes(kProjectBytes, 4));
-    bootsim::BootSimServer server;
-    ASSERT_TRUE(server.start());
-
-    FlasherRun run;
-    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
-    // Once the last firmware block is written, spoil it in the device during the pause that
-    // comes before the read-back.
-    QElapsedTimer clock;
-    clock.start();
-    while (server.framesReceived() < kFirmwareFrames && clock.elapsed() < kRunTimeoutMs) {
-        QThread::msleep(1);
+TEST_F(WholeProgram, EightUpdatesFromOneFirmwareFileAtOnce) {
+    // Read-backs of the same files land in the same folders at the same moments; each
+    // update must still compare its own.
+    constexpr int kDevices = 8;
+    constexpr int kFirmware = 16 * 1024;
+    const QByteArray firmwareBytes = Random_Bytes(kFirmware, 11);
+    const QByteArray projectBytes = Random_Bytes(kProjectBytes, 12);
+    Write(firmware, firmwareBytes);
+    Write(project, projectBytes);
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (int i = 0; i < kDevices; ++i) {
+        devices.push_back(std::make_unique<bootsim::BootSimServer>());
+        ASSERT_TRUE(devices.back()->start());
     }
-    ASSERT_EQ(server.framesReceived(), kFirmwareFrames);
-    ASSERT_TRUE(server.writeMemory(bootsim::MemoryType::Program,
-                                   kFirmwareAddress + kSmallFirmware - 1, QByteArray(1, '\x5A')));
-
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error After Read"));
-    EXPECT_FALSE(run.Lines().contains("PROJECT : Write in Progress..."));
-    EXPECT_EQ(server.framesReceived(), 2 * kFirmwareFrames);
-    EXPECT_EQ(server.readMemory(bootsim::MemoryType::Program, kProjectAddress, 16),
-              QByteArray(16, char(0xFF)));
+    for (int i = 0; i < kDevices; ++i) {
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(Arguments(devices[i]->devicePath(), {"FW", "FR", "PW", "PR"}));
+    }
+    for (int i = 0; i < kDevices; ++i) {
+        FlasherRun& run = *runs[i];
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitOk) << i;
+        EXPECT_TRUE(run.Lines().contains("FIRMWARE : OK")) << i;
+        EXPECT_TRUE(run.Lines().contains("PROJECT : OK")) << i;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kFirmwareAddress,
+                                           kFirmware) == firmwareBytes)
+            << i;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                           kProjectBytes) == projectBytes)
+            << i;
+    }
     EXPECT_EQ(Read_Backs_Left(), QStringList());
-    server.stop();
 }
 
-TEST_F(WholeProgram, MissingFirmwareFile) {
-    Write(project, Random_Bytes(kProjectBytes, 5));
-    bootsim::BootSimServer server;
-    ASSERT_TRUE(server.start());
+TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
+    // Firmware of 4 blocks and project of 2, both read back: frames 1-4 write the firmware,
+    // 5-8 read it, 9-10 write the project, 11-12 read it. A dropped write acknowledgement is
+    // left out: it costs one whole 11 s wait, and the link tests cover it.
+    constexpr int kFirmware = 4 * 128;
+    constexpr int kProject = 2 * 128;
+    constexpr int kFaultless = 12;
+    struct Case {
+        const char* name;
+        bootsim::FaultPlan faults;
+        int frames;  // frames the device received; 0: a retry may or may not be needed
+    } cases[] = {
+        {"read reply dropped", Fault(&bootsim::FaultPlan::dropReply, 6), kFaultless + 1},
+        {"acknowledgement without O.K.", Fault(&bootsim::FaultPlan::corruptChecksum, 2),
+         kFaultless + 1},
+        {"data reply with a wrong checksum", Fault(&bootsim::FaultPlan::corruptChecksum, 11),
+         kFaultless + 1},
+        {"stray bytes before an acknowledgement", Fault(&bootsim::FaultPlan::strayBytes, 9),
+         kFaultless + 1},
+        {"stray bytes before a data reply", Fault(&bootsim::FaultPlan::strayBytes, 5), 0},
+        {"acknowledgement 1.5 s late", Late(3, 1500), kFaultless},
+        {"data reply 0.3 s late", Late(7, 300), kFaultless},
+    };
+    const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);
+    const QByteArray projectBytes = Random_Bytes(kProject, 14);
+    Write(firmware, firmwareBytes);
+    Write(project, projectBytes);
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (const Case& c : cases) {
+        bootsim::ServerOptions options;
+        options.faults = c.faults;
+        devices.push_back(std::make_unique<bootsim::BootSimServer>(options));
+        ASSERT_TRUE(devices.back()->start());
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(Arguments(devices.back()->devicePath(), {"FW", "FR", "PW", "PR"}));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(runs[i]->Exit_Code(kRunTimeoutMs), kExitOk) << c.name;
+        EXPECT_TRUE(runs[i]->Lines().contains("FIRMWARE : OK")) << c.name;
+        EXPECT_TRUE(runs[i]->Lines().contains("PROJECT : OK")) << c.name;
+        if (c.frames != 0) {
+            EXPECT_EQ(devices[i]->framesReceived(), c.frames) << c.name;
+        }
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kFirmwareAddress,
+                                           kFirmware) == firmwareBytes)
+            << c.name;
+        EXPECT_TRUE(devices[i]->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                           kProject) == projectBytes)
+            << c.name;
+    }
+    EXPECT_EQ(Read_Backs_Left(), QStringList());
+}
 
-    FlasherRun run;
-    run.Start(Arguments(server.devicePath(), {"FW", "FR", "PW", "PR"}));
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : File Firmware not found"));
-    EXPECT_TRUE(run.Lines().contains("PROJECT : Waiting..."));
-    EXPECT_EQ(run.Lines().filter("PROJECT").size(), 1);
-    EXPECT_EQ(server.framesReceived(), 0);
-    server.stop();
+TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
+    // Each case runs its own SerialFlasher against its own device, all at once.
+    struct Case {
+        const char* name;
+        int firmwareBytes;
+        int projectBytes;
+        QStringList words;
+        const char* errorLine;
+        const char* reason;  // on standard error
+    } cases[] = {
+        {"firmware over its section",
+         140000,
+         kProjectBytes,
+         {"FW", "FR", "PW", "PR"},
+         "FIRMWARE : Error",
+         "rud52836.sim is 140000 bytes; its memory section holds at most "
+         "131072 bytes."},
+        {"project over its section",
+         4096,
+         0x4000 + 1,
+         {"FW", "FR", "PW", "PR"},
+         "PROJECT : Error",
+         "bank.bin is 16385 bytes; its memory section holds at most 16384"},
+        {"empty firmware",
+         0,
+         kProjectBytes,
+         {"FW", "FR", "PW", "NO"},
+         "FIRMWARE : Error",
+         "rud52836.sim is empty."},
+        {"empty project",
+         4096,
+         0,
+         {"NO", "NO", "PW", "PR"},
+         "PROJECT : Error",
+         "bank.bin is empty."},
+    };
+    struct Running {
+        QString folder;
+        std::unique_ptr<bootsim::BootSimServer> server;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        running->folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(running->folder));
+        const QString caseFirmware = running->folder + "/rud52836.sim";
+        const QString caseProject = running->folder + "/bank.bin";
+        Write(caseFirmware, Random_Bytes(c.firmwareBytes, 8));
+        Write(caseProject, Random_Bytes(c.projectBytes, 9));
+        running->server = std::make_unique<bootsim::BootSimServer>();
+        ASSERT_TRUE(running->server->start());
+        running->run.Start(QStringList{running->server->devicePath()} + c.words +
+                           QStringList{caseFirmware, caseProject});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        FlasherRun& run = runs[i]->run;
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), kExitFileProblem) << c.name;
+        EXPECT_TRUE(run.Lines().contains("INIT : OK")) << c.name;
+        EXPECT_TRUE(run.Lines().contains(c.errorLine)) << c.name;
+        EXPECT_TRUE(run.Lines().filter("in Progress").isEmpty()) << c.name;
+        EXPECT_TRUE(run.Error_Output().contains(c.reason)) << c.name;
+        EXPECT_EQ(runs[i]->server->framesReceived(), 0) << c.name;
+        runs[i]->server->stop();
+    }
+}
+
+TEST_F(WholeProgram, ExitCodeNamesTheCause) {
+    // Firmware of 4 blocks and a project of 2, both read back: frames 1-4 write the firmware,
+    // 5-8 read it. All cases at once. A failed firmware step leaves the project alone.
+    constexpr int kFirmware = 4 * 128;
+    constexpr int kProject = 2 * 128;
+    struct Case {
+        const char* name;
+        int firmwareBytes;  // -1: no firmware file
+        bool device;        // false: the port does not exist
+        int stopAfter;      // >= 0: the device goes silent after this many frames
+        int spoilAfter;     // > 0: once this many frames arrived, the device's copy is spoilt
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"all well", kFirmware, true, -1, 0, "FIRMWARE : OK", kExitOk},
+        {"port does not exist", kFirmware, false, -1, 0, "INIT : Device Not Found", kExitNoDevice},
+        // The project is not written even though PW is given.
+        {"firmware missing", -1, true, -1, 0, "FIRMWARE : File Firmware not found",
+         kExitFileProblem},
+        {"firmware too large", 0x20000 + 1, true, -1, 0, "FIRMWARE : Error", kExitFileProblem},
+        {"device stops answering", kFirmware, true, 4, 0, "FIRMWARE : Error", kExitTransferFailed},
+        {"read-back differs", kFirmware, true, -1, 4, "FIRMWARE : Error After Read",
+         kExitReadBackDiffers},
+    };
+    struct Running {
+        std::unique_ptr<bootsim::BootSimServer> device;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        const QString folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString caseFirmware = folder + "/rud52836.sim";
+        const QString caseProject = folder + "/bank.bin";
+        if (c.firmwareBytes >= 0) Write(caseFirmware, Random_Bytes(c.firmwareBytes, 15));
+        Write(caseProject, Random_Bytes(kProject, 16));
+        QString port = folder + "/no-such-tty";
+        if (c.device) {
+            running->device = std::make_unique<bootsim::BootSimServer>(Stopping_After(c.stopAfter));
+            ASSERT_TRUE(running->device->start());
+            port = running->device->devicePath();
+        }
+        running->run.Start({port, "FW", "FR", "PW", "PR", caseFirmware, caseProject});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (cases[i].spoilAfter == 0) continue;
+        // In the pause between the last write and the read-back.
+        bootsim::BootSimServer& device = *runs[i]->device;
+        QElapsedTimer clock;
+        clock.start();
+        while (device.framesReceived() < cases[i].spoilAfter && clock.elapsed() < kRunTimeoutMs) {
+            QThread::msleep(1);
+        }
+        QByteArray first = device.readMemory(bootsim::MemoryType::Program, kFirmwareAddress, 1);
+        first[0] = static_cast<char>(~first[0]);
+        ASSERT_TRUE(device.writeMemory(bootsim::MemoryType::Program, kFirmwareAddress, first));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(runs[i]->run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
+        EXPECT_TRUE(runs[i]->run.Lines().contains(c.line)) << c.name;
+        const bool projectWritten = runs[i]->run.Lines().contains("PROJECT : OK");
+        EXPECT_EQ(projectWritten, c.exitCode == kExitOk) << c.name;
+        if (runs[i]->device) {
+            const QByteArray projectArea = runs[i]->device->readMemory(bootsim::MemoryType::Program,
+                                                                       kProjectAddress, kProject);
+            EXPECT_EQ(projectArea == QByteArray(kProject, char(0xFF)), !projectWritten) << c.name;
+            runs[i]->device->stop();
+        }
+    }
 }
 
 TEST_F(WholeProgram, PortThatDoesNotExist) {
@@ -143,28 +382,14 @@ TEST_F(WholeProgram, PortThatDoesNotExist) {
     // 300 ms start delay, then the 1200 ms the link gets to open the port.
     EXPECT_GE(at, 1400);
     EXPECT_LT(at, 4000);
-    EXPECT_EQ(run.Exit_Code(10000), 1);
+    EXPECT_EQ(run.Exit_Code(10000), kExitNoDevice);
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : Waiting..."));
-}
-
-TEST_F(WholeProgram, DeviceThatStopsAnsweringEndsInError) {
-    Write(firmware, Random_Bytes(4096, 7));
-    SimProcess sim;
-    ASSERT_TRUE(sim.Start({"--stop-after", "10"}));
-
-    FlasherRun run;
-    run.Start(Arguments(sim.Device(), {"FW", "NO", "NO", "NO"}));
-    // Each of the 5 attempts at the 11th block waits about 11 s for an answer.
-    EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), 1);
-    EXPECT_GE(run.Elapsed(), 50000);
-    EXPECT_TRUE(run.Lines().contains("FIRMWARE : Error"));
-    EXPECT_FALSE(run.Lines().contains("FIRMWARE : OK"));
 }
 
 TEST_F(WholeProgram, NothingToUpdate) {
     FlasherRun run;
     run.Start(Arguments("/dev/null", {"NO", "NO", "NO", "NO"}));
-    EXPECT_EQ(run.Exit_Code(10000), 2);
+    EXPECT_EQ(run.Exit_Code(10000), kExitNoUpdate);
     EXPECT_TRUE(run.Error_Output().contains("Error!!! No update must do into device."));
     EXPECT_TRUE(run.Lines().isEmpty());
 }

@@ -124,7 +124,7 @@ TEST(UpdateWindow, ReadBackThatDiffersStopsBeforeTheProject) {
     EXPECT_EQ(Text_Of(window.LFirm), "Error After Read");
     EXPECT_EQ(Text_Of(window.LProj), "Waiting...");
     EXPECT_EQ(device->Frames().size(), 6u);  // 3 writes and 3 reads of the firmware
-    EXPECT_EQ(window.Exit_Code(), kExitFailed);
+    EXPECT_EQ(window.Exit_Code(), kExitReadBackDiffers);
     EXPECT_EQ(QDir(dir.path()).entryList({"*.b79"}), QStringList());
 }
 
@@ -149,5 +149,31 @@ TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle);
     EXPECT_EQ(device->Frames().size(), 1u);
-    EXPECT_EQ(window.Exit_Code(), kExitFailed);
+    EXPECT_EQ(window.Exit_Code(), kExitStopped);
+}
+
+TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
+    // The port opens (as a USB adapter without a device behind it does), but nothing ever
+    // answers: the window shows what it always did, the exit code says there is no device.
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath("fw.sim");
+    {
+        QFile file(firmware);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(512, 'f'));
+    }
+    LinkTiming timing;
+    timing.pollMs = 1;
+    timing.ackIdlePolls = 20;
+    timing.ackAttemptMs = 20;
+    auto device = std::make_shared<FakeDevice>();
+    device->Hold();
+    TFUpdate window(Options({"/dev/fake", "FW", "NO", "NO", "NO", firmware, ""}),
+                    Fake_Factory(device), timing);
+    window.T_Avvio_Auto->stop();
+    window.Sequence().Auto_Sequence();
+    EXPECT_EQ(Text_Of(window.LInit), "OK");
+    EXPECT_EQ(Text_Of(window.LFirm), "Error");
+    EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
+    EXPECT_EQ(window.Exit_Code(), kExitNoDevice);
 }

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "BootSimServer.h"
+#include "SerialPortTransport.h"
+
+// The transport on a real pseudo-terminal: the simulator's device.
+TEST(SerialPortTransport, PseudoTerminalWithoutModemLinesAndItsHangUp) {
+    bootsim::BootSimServer server;
+    ASSERT_TRUE(server.start());
+    SerialPortTransport port;
+    ASSERT_TRUE(port.Open(server.devicePath()));
+    // A pseudo-terminal has no DTR or RTS; that is not a failure of the port.
+    EXPECT_TRUE(port.Raise_Dtr());
+    EXPECT_TRUE(port.Lower_Rts());
+    EXPECT_FALSE(port.Gone());
+
+    port.Purge();
+    port.Write("00004000030080\r", 1000);
+    QElapsedTimer clock;
+    clock.start();
+    while (port.Bytes_Waiting() < 258 && clock.elapsed() < 2000) port.Wait_For_More(10);
+    EXPECT_EQ(port.Read_All().size(), 258);
+    EXPECT_FALSE(port.Gone());
+
+    server.stop();  // the far end closes, as when the device is unplugged
+    clock.restart();
+    while (!port.Gone() && clock.elapsed() < 1000) {
+        port.Bytes_Waiting();
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(port.Gone());
+}
