@@ -24,9 +24,9 @@ class [[nodiscard]] OpResult {
 
     bool ok() const { return !failed_; }
     // The message of a failure given as text; empty on success and for a slot.
-    const QString& errorText() const { return errorText_; }
+    const QString& Error_Text() const { return errorText_; }
     // The language slot of a failure given as a slot.
-    std::optional<int> messageSlot() const { return messageSlot_; }
+    std::optional<int> Message_Slot() const { return messageSlot_; }
 
   private:
     OpResult() = default;

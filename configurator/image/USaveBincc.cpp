@@ -178,7 +178,7 @@ OpResult Build_Banks(ImageBanks& banks, const QString& parGenFile) {
     // One load serves both images, so they are built from the same file contents.
     const ParGenFile file = ParGenFile::Load(parGenFile);
     if (file.state() == ParGenFile::State::Malformed) {
-        return OpResult::Failure(file.errorText());
+        return OpResult::Failure(file.Error_Text());
     }
     Build_Compact_Image(banks, file);
     Build_Device_Bank(banks, file);

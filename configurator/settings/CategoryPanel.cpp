@@ -29,23 +29,23 @@ CategoryPanel::CategoryPanel(int headerHeight, QWidget* parent)
     header_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; color: "
                                           "grey; font-weight: bold; padding-left: 4px; }")
                                .arg(kHeaderColour.name()));
-    connect(header_, &QToolButton::clicked, this, [this] { setCollapsed(!collapsed_); });
+    connect(header_, &QToolButton::clicked, this, [this] { Set_Collapsed(!collapsed_); });
 
     layout->addWidget(header_);
     layout->addWidget(body_, 1);
     Apply_Height();
 }
 
-void CategoryPanel::setCaption(const QString& caption) { header_->setText(caption); }
+void CategoryPanel::Set_Caption(const QString& caption) { header_->setText(caption); }
 
 QString CategoryPanel::caption() const { return header_->text(); }
 
-void CategoryPanel::setPanelHeight(int height) {
+void CategoryPanel::Set_Panel_Height(int height) {
     panelHeight_ = height;
     Apply_Height();
 }
 
-void CategoryPanel::setCollapsed(bool collapsed) {
+void CategoryPanel::Set_Collapsed(bool collapsed) {
     collapsed_ = collapsed;
     header_->setArrowType(collapsed_ ? Qt::RightArrow : Qt::DownArrow);
     body_->setVisible(!collapsed_);

@@ -7,24 +7,24 @@ class QToolButton;
 class QVBoxLayout;
 
 // A titled panel that collapses to its header when the header is clicked. Its
-// controls are placed at fixed positions on body(); setPanelHeight() gives the
+// controls are placed at fixed positions on body(); Set_Panel_Height() gives the
 // height of the expanded panel, header included.
 class CategoryPanel : public QWidget {
     Q_OBJECT
   public:
     CategoryPanel(int headerHeight, QWidget* parent = nullptr);
 
-    void setCaption(const QString& caption);
+    void Set_Caption(const QString& caption);
     QString caption() const;
 
     QWidget* body() const { return body_; }
     QToolButton* header() const { return header_; }
 
-    void setPanelHeight(int height);
-    int panelHeight() const { return panelHeight_; }
+    void Set_Panel_Height(int height);
+    int Panel_Height() const { return panelHeight_; }
 
-    bool isCollapsed() const { return collapsed_; }
-    void setCollapsed(bool collapsed);
+    bool Is_Collapsed() const { return collapsed_; }
+    void Set_Collapsed(bool collapsed);
 
   private:
     void Apply_Height();
@@ -44,7 +44,7 @@ class CategoryPanelGroup : public QScrollArea {
     explicit CategoryPanelGroup(QWidget* parent = nullptr);
 
     // Height of every panel header, in pixels.
-    int HeaderHeight() const { return kHeaderHeight; }
+    int Header_Height() const { return kHeaderHeight; }
 
     // Adds a panel below the others.
     CategoryPanel* Add_Panel(const QString& objectName);

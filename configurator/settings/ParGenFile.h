@@ -25,7 +25,7 @@ class ParGenFile {
     State state() const { return state_; }
     // When the file is malformed or unreadable: the file's name and the reason,
     // for a parse error the parser's message with line and column.
-    QString errorText() const { return errorText_; }
+    QString Error_Text() const { return errorText_; }
 
     // The text of `key`: the first child element of that name of the document's
     // first node. No value when the file is missing or malformed, the first node is

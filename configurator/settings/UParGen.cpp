@@ -135,7 +135,7 @@ void TFParGen::FormShow() {
         const QString text = QStringLiteral(
                                  "The communication settings could not be read; the default "
                                  "settings are shown.\n\n%1")
-                                 .arg(file.errorText());
+                                 .arg(file.Error_Text());
         QMetaObject::invokeMethod(
             this, [this, text] { Messages().Error(this, text); }, Qt::QueuedConnection);
     }
@@ -157,7 +157,7 @@ void TFParGen::Btn_OKClick() {
     }
     const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
     if (!written.ok()) {
-        Messages().Error(this, written.errorText());
+        Messages().Error(this, written.Error_Text());
         return;
     }
     accept();

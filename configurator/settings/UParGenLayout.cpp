@@ -264,7 +264,7 @@ void TFParGen::Create_Ethernet_Panel() {
 // The panel that is never shown.
 void TFParGen::Create_Connection_Panel() {
     CP_Ethernet_Connection = CPG->Add_Panel(QStringLiteral("CP_Ethernet_Connection"));
-    CP_Ethernet_Connection->setCaption(QStringLiteral("Ethernet Connection"));
+    CP_Ethernet_Connection->Set_Caption(QStringLiteral("Ethernet Connection"));
     QWidget* body = CP_Ethernet_Connection->body();
     L_Connection_Host_Name = Make_Label(body, QStringLiteral("L_Connection_Host_Name"), 0);
     E_Connection_Host_Name = Make_Edit(body, QStringLiteral("E_Connection_Host_Name"), 0);
@@ -282,7 +282,7 @@ void TFParGen::Create_Connection_Panel() {
     L_Connection_Secondary_DNS = Make_Label(body, QStringLiteral("L_Connection_Secondary_DNS"), 5);
     E_Connection_Secondary_DNS =
         Make_Byte_Row(body, QStringLiteral("E_Connection_Secondary_DNS"), Field_Top(5));
-    CP_Ethernet_Connection->setPanelHeight(Field_Top(5) + kEditHeight + CPG->HeaderHeight() +
+    CP_Ethernet_Connection->Set_Panel_Height(Field_Top(5) + kEditHeight + CPG->Header_Height() +
                                            kPanelBottomMargin);
 }
 
@@ -416,7 +416,7 @@ void TFParGen::Set_Panel_Titles() {
     };
     int number = 1;
     for (const auto& [panel, slot] : titles) {
-        panel->setCaption(QStringLiteral("%1. %2").arg(number++).arg(state_.text(slot)));
+        panel->Set_Caption(QStringLiteral("%1. %2").arg(number++).arg(state_.text(slot)));
     }
 }
 
@@ -441,19 +441,19 @@ int Panel_Height(const QWidget* lastControl, int headerHeight) {
 }  // namespace
 
 void TFParGen::RePosition_Object_Device_Type() {
-    CP_Device_Type->setPanelHeight(Panel_Height(CB_Device_Type_Type, CPG->HeaderHeight()));
+    CP_Device_Type->Set_Panel_Height(Panel_Height(CB_Device_Type_Type, CPG->Header_Height()));
 }
 
 void TFParGen::RePosition_Object_Port0() {
-    CP_Port0->setPanelHeight(Panel_Height(CB_Port0_Enable_Broadcast, CPG->HeaderHeight()));
+    CP_Port0->Set_Panel_Height(Panel_Height(CB_Port0_Enable_Broadcast, CPG->Header_Height()));
 }
 
 void TFParGen::RePosition_Object_Port1() {
-    CP_Port1->setPanelHeight(Panel_Height(CB_Port1_Enable_Broadcast, CPG->HeaderHeight()));
+    CP_Port1->Set_Panel_Height(Panel_Height(CB_Port1_Enable_Broadcast, CPG->Header_Height()));
 }
 
 void TFParGen::RePosition_Object_Options() {
-    CP_Options->setPanelHeight(Panel_Height(E_Options_Offset_Status, CPG->HeaderHeight()));
+    CP_Options->Set_Panel_Height(Panel_Height(E_Options_Offset_Status, CPG->Header_Height()));
 }
 
 void TFParGen::RePosition_Object_Ethernet() {
@@ -465,5 +465,5 @@ void TFParGen::RePosition_Object_Ethernet() {
     for (QWidget* control : neverShown) {
         control->hide();
     }
-    CP_Ethernet->setPanelHeight(Panel_Height(E_Ethernet_GAT4, CPG->HeaderHeight()));
+    CP_Ethernet->Set_Panel_Height(Panel_Height(E_Ethernet_GAT4, CPG->Header_Height()));
 }

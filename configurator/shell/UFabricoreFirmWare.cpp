@@ -278,7 +278,7 @@ void TFFabricoreFirmWare::Set_Lang() {
 bool TFFabricoreFirmWare::Save_Setting() {
     const OpResult written = Write_Settings_File(state_, state_.AppDir);
     if (!written.ok()) {
-        Messages().Error(this, written.errorText());
+        Messages().Error(this, written.Error_Text());
         return false;
     }
     return true;
@@ -347,7 +347,7 @@ void TFFabricoreFirmWare::Start_Program(const QString& NomeSW, const ProgramArgu
 void TFFabricoreFirmWare::Update_Device() {
     const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
     if (!built.ok()) {
-        Messages().Error(this, built.errorText());
+        Messages().Error(this, built.Error_Text());
         return;
     }
     if (!FBoot) return;

@@ -92,7 +92,7 @@ void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     const OpResult created = Create_Project_Folder(state_.ProjectsDir, name);
     if (!created.ok()) {
-        Messages().Error(this, state_.text(created.messageSlot().value_or(kSlotNameNotValid)));
+        Messages().Error(this, state_.text(created.Message_Slot().value_or(kSlotNameNotValid)));
         return;
     }
     state_.ProjectName = name;

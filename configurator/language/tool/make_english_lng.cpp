@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const QString output = QString::fromLocal8Bit(argv[1]);
     const OpResult written = Write_File_Atomically(output, Write_Language_File(texts));
     if (!written.ok()) {
-        std::fprintf(stderr, "make_english_lng: %s\n", qUtf8Printable(written.errorText()));
+        std::fprintf(stderr, "make_english_lng: %s\n", qUtf8Printable(written.Error_Text()));
         return 1;
     }
     return 0;

@@ -38,7 +38,7 @@ class BankFiles : public ::testing::Test {
 
 TEST_F(BankFiles, WithoutParameterFileWritesHeaderAndDefaultImage) {
     const OpResult result = Run();
-    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
+    ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
     EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00");
     EXPECT_EQ(Read_All(bankK()), Default_Device_Image_Bytes());
 }
@@ -47,7 +47,7 @@ TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
     Write_Earlier_Files();
     Write_Par_Gen(parGen(), {{"Port_0_DevID", "5"}, {"Opt_Off_Reg", "61535"}});
     const OpResult result = Run();
-    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
+    ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
     EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00 07 00 05 01 07 00 0a 5f f0 00 00 00 00");
     const QByteArray image = Read_All(bankK());
     ASSERT_EQ(image.size(), 2048);
@@ -59,7 +59,7 @@ TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
 TEST_F(BankFiles, CreatesAMissingBinFolder) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
     const OpResult result = Run();
-    ASSERT_TRUE(result.ok()) << result.errorText().toStdString();
+    ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
     EXPECT_EQ(Read_All(bank()).size(), 4);
     EXPECT_EQ(Read_All(bankK()).size(), 2048);
 }
@@ -69,9 +69,9 @@ TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
     Write_All(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.errorText(), ParGenFile::Load(parGen()).errorText());
-    EXPECT_TRUE(result.errorText().contains(QStringLiteral("line 3")))
-        << result.errorText().toStdString();
+    EXPECT_EQ(result.Error_Text(), ParGenFile::Load(parGen()).Error_Text());
+    EXPECT_TRUE(result.Error_Text().contains(QStringLiteral("line 3")))
+        << result.Error_Text().toStdString();
     Expect_Earlier_Files();
 }
 
@@ -80,8 +80,8 @@ TEST_F(BankFiles, BinThatIsAFileFailsNamingBankBin) {
     Write_All(project.file(QStringLiteral("bin")), "not a folder");
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
-    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(bank())))
-        << result.errorText().toStdString();
+    EXPECT_TRUE(result.Error_Text().contains(QDir::toNativeSeparators(bank())))
+        << result.Error_Text().toStdString();
     EXPECT_EQ(Read_All(project.file(QStringLiteral("bin"))), "not a folder");
 }
 
@@ -90,8 +90,8 @@ TEST_F(BankFiles, UnwritableBankKFailsNamingItAndLeavesBankBinAsItWas) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).mkdir(QStringLiteral("bankK.bin")));
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
-    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(bankK())))
-        << result.errorText().toStdString();
+    EXPECT_TRUE(result.Error_Text().contains(QDir::toNativeSeparators(bankK())))
+        << result.Error_Text().toStdString();
     EXPECT_EQ(Read_All(bank()), "earlier bank");
     EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
 }
@@ -101,7 +101,7 @@ TEST_F(BankFiles, NoConfigurationFolderFails) {
     const QString gone = project.file(QStringLiteral("gone"));
     const OpResult result = Build_And_Save_Bank_Files(parGen(), gone);
     EXPECT_FALSE(result.ok());
-    EXPECT_TRUE(result.errorText().contains(QDir::toNativeSeparators(gone + "/bin/bank.bin")));
+    EXPECT_TRUE(result.Error_Text().contains(QDir::toNativeSeparators(gone + "/bin/bank.bin")));
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 

@@ -181,8 +181,8 @@ TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
     Write_All(parGen(), "<Par_Gen><Port_0_Baud>3</Port_0_Bau></Par_Gen>");
     const OpResult built = Build_Banks(banks, parGen());
     EXPECT_FALSE(built.ok());
-    const QString message = built.errorText();
-    EXPECT_EQ(message, ParGenFile::Load(parGen()).errorText());
+    const QString message = built.Error_Text();
+    EXPECT_EQ(message, ParGenFile::Load(parGen()).Error_Text());
     EXPECT_TRUE(message.contains(QStringLiteral("line 1")));
     EXPECT_EQ(banks.Bank_Length, 0u);
     EXPECT_EQ(banks.BankK_Length, 0u);

@@ -120,7 +120,7 @@ TEST_F(JobFile, UnwritableFileIsNamedAndTheEarlierOneKept) {
     // A folder in the job file's place cannot be replaced by a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir("LanFlasher.xml"));
     const QString path = Job_File_Path(dir.path());
-    const QString error = Write_Job_File(path, job).errorText();
+    const QString error = Write_Job_File(path, job).Error_Text();
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(path).isDir());
 }

@@ -80,9 +80,9 @@ TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
     const QString path = Write_Text(dir, "<Par_Gen>\n<A>1</B>\n</Par_Gen>");
     const ParGenFile file = ParGenFile::Load(path);
     EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
-    EXPECT_TRUE(file.errorText().contains("ParGen.xml")) << file.errorText().toStdString();
-    EXPECT_TRUE(file.errorText().contains("line 2")) << file.errorText().toStdString();
-    EXPECT_TRUE(file.errorText().contains("column")) << file.errorText().toStdString();
+    EXPECT_TRUE(file.Error_Text().contains("ParGen.xml")) << file.Error_Text().toStdString();
+    EXPECT_TRUE(file.Error_Text().contains("line 2")) << file.Error_Text().toStdString();
+    EXPECT_TRUE(file.Error_Text().contains("column")) << file.Error_Text().toStdString();
     EXPECT_FALSE(file.Value("A").has_value());
 }
 
@@ -99,7 +99,7 @@ TEST(ParGenFile, FileAboveOneMebibyteIsNotRead) {
             EXPECT_EQ(file.Value("A"), QString("1"));
         } else {
             EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
-            EXPECT_TRUE(file.errorText().contains("ParGen.xml")) << file.errorText().toStdString();
+            EXPECT_TRUE(file.Error_Text().contains("ParGen.xml")) << file.Error_Text().toStdString();
             EXPECT_FALSE(file.Value("A").has_value());
         }
     }
@@ -112,7 +112,7 @@ TEST(ParGenFile, DeepNestingIsMalformed) {
     const QString path = Write_Text(dir, "<Par_Gen><A>1</A>" + QByteArray("<a>").repeated(300000));
     const ParGenFile file = ParGenFile::Load(path);
     EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
-    EXPECT_TRUE(file.errorText().contains("nested")) << file.errorText().toStdString();
+    EXPECT_TRUE(file.Error_Text().contains("nested")) << file.Error_Text().toStdString();
 }
 
 TEST(ParGenFile, WritesRecordThenVersionComment) {
@@ -141,7 +141,7 @@ TEST(ParGenFile, WriteFailureNamesTheFileAndLeavesNothing) {
     const QString path = dir.file("gone/ParGen.xml");
     const OpResult written = Write_ParGen_File(path, {{"Device_Type_Type", "0"}});
     EXPECT_FALSE(written.ok());
-    const QString error = written.errorText();
+    const QString error = written.Error_Text();
     EXPECT_TRUE(error.contains("ParGen.xml")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -166,7 +166,7 @@ TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
     };
     for (const Case& c : cases) {
         const OpResult written = Write_ParGen_File(path, {{"Port_0_DevID", c.text}});
-        const QString error = written.errorText();
+        const QString error = written.Error_Text();
         EXPECT_EQ(written.ok(), c.written) << c.name;
         if (c.written) {
             EXPECT_EQ(ParGenFile::Load(path).Value("Port_0_DevID"), c.text) << c.name;

@@ -102,7 +102,7 @@ TEST_F(ParGenDialog, CreationSizesTitlesAndHeights) {
     };
     for (const auto& [panel, title, height] : panels) {
         EXPECT_EQ(panel->caption(), title);
-        EXPECT_EQ(panel->panelHeight(), height) << title.toStdString();
+        EXPECT_EQ(panel->Panel_Height(), height) << title.toStdString();
     }
     // At creation the first device type is selected: no Ethernet panel.
     EXPECT_EQ(dialog.CB_Device_Type_Type->currentIndex(), 0);
@@ -391,7 +391,7 @@ TEST_F(ParGenDialog, EthernetPanelFollowsTheDeviceTypeAtOnce) {
     EXPECT_TRUE(dialog->CP_Ethernet->isVisible());
     Settle();
     EXPECT_EQ(Top_Of(dialog->CP_Ethernet),
-              Top_Of(dialog->CP_Options) + dialog->CP_Options->panelHeight());
+              Top_Of(dialog->CP_Options) + dialog->CP_Options->Panel_Height());
     EXPECT_EQ(dialog->CP_Ethernet->height(), 123);
     EXPECT_FALSE(dialog->CP_Ethernet_Connection->isVisible());
     for (QWidget* hidden : {static_cast<QWidget*>(dialog->CB_Ethernet_DNS),
@@ -411,7 +411,7 @@ TEST_F(ParGenDialog, PanelsStackAndCollapseToTheirHeaders) {
     EXPECT_EQ(Top_Of(dialog->CP_Port1), 67 + 149);
     dialog->CP_Port0->header()->click();
     Settle();
-    EXPECT_TRUE(dialog->CP_Port0->isCollapsed());
+    EXPECT_TRUE(dialog->CP_Port0->Is_Collapsed());
     EXPECT_EQ(dialog->CP_Port0->height(), CategoryPanelGroup::kHeaderHeight);
     EXPECT_EQ(Top_Of(dialog->CP_Port1), 67 + CategoryPanelGroup::kHeaderHeight);
     dialog->CP_Port0->header()->click();

@@ -245,7 +245,7 @@ TEST(SettingsFileWrite, FailureNamesTheFile) {
     Set_Default_Settings(state);
     const OpResult written = Write_Settings_File(state, dir.path());
     EXPECT_FALSE(written.ok());
-    const QString error = written.errorText();
+    const QString error = written.Error_Text();
     EXPECT_TRUE(error.contains("Fabricor.xml")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(dir.file("Fabricor.xml")).isDir());
 }

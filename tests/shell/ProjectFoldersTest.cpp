@@ -81,7 +81,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         const QStringList before = Tree(app.path());
 
         const OpResult created = Create_Project_Folder(projects, c.name);
-        EXPECT_EQ(created.ok() ? 0 : created.messageSlot().value_or(-1), c.result)
+        EXPECT_EQ(created.ok() ? 0 : created.Message_Slot().value_or(-1), c.result)
             << c.name.toStdString();
         QStringList expected = before;
         if (c.result == 0) {
