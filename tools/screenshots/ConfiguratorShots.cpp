@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "ShotFolder.h"
+#include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/AppWindows.h"
 #include "shell/UAbout.h"
@@ -93,9 +94,14 @@ bool Shoot_Settings(const ShotFolder& shots) {
     FParGen->CB_Device_Type_Type->setCurrentIndex(0);
     FParGen->Move_GroupBoxs();
     bool ok = shots.Save(FParGen, "settings_serial");
+    // With the port panels folded, the device type and the whole Ethernet panel fit.
     FParGen->CB_Device_Type_Type->setCurrentIndex(1);
     FParGen->Move_GroupBoxs();
+    FParGen->CP_Port0->setCollapsed(true);
+    FParGen->CP_Port1->setCollapsed(true);
     ok &= shots.Save(FParGen, "settings_ethernet");
+    FParGen->CP_Port0->setCollapsed(false);
+    FParGen->CP_Port1->setCollapsed(false);
     FParGen->hide();
     return ok;
 }
