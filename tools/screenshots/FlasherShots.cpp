@@ -93,7 +93,10 @@ bool Shoot_Serial_Flasher(const QString& programFolder, const ShotFolder& shots)
         started = started || running;
         if (running && !during && window.GPB->value() >= kShownPercent) {
             during = true;
-            ok &= shots.Save(&window, "serial_flasher_during");
+            // The bar is shown at exactly that value, so that a rerun gives the same picture;
+            // the window's progress timer puts the real value back on its next tick.
+            window.Set_Progress(kShownPercent);
+            ok &= shots.Save(&window, "serial_flasher_during", 0);
         }
         if (started && !running) loop.quit();
     });

@@ -6,10 +6,6 @@
 #include <QWidget>
 #include <cstdio>
 
-namespace {
-constexpr int kLayoutSettleMs = 50;  // time a window gets to lay out and paint before a grab
-}  // namespace
-
 void Settle(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -18,9 +14,9 @@ void Settle(int ms) {
     } while (clock.elapsed() < ms);
 }
 
-bool ShotFolder::Save(QWidget* window, const QString& name) const {
+bool ShotFolder::Save(QWidget* window, const QString& name, int settleMs) const {
     window->show();
-    Settle(kLayoutSettleMs);
+    if (settleMs > 0) Settle(settleMs);
     const QString file = folder_ + "/" + name + ".png";
     if (!window->grab().save(file)) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));

@@ -13,7 +13,11 @@ class ShotFolder {
     explicit ShotFolder(const QString& folder) : folder_(folder) {}
 
     // Saves `window` as <name>.png; false (and a line on standard error) when it cannot.
-    bool Save(QWidget* window, const QString& name) const;
+    // The window first gets `settleMs` to lay out and paint; a window already on the
+    // screen may be grabbed at once (0), before its timers change what it shows.
+    bool Save(QWidget* window, const QString& name, int settleMs = kLayoutSettleMs) const;
+
+    static constexpr int kLayoutSettleMs = 50;
 
   private:
     QString folder_;
