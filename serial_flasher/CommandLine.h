@@ -27,7 +27,7 @@ enum class UpdateMode {
 inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 
-// Exit codes of the program; each failure cause has its own (serial_flasher/README.md).
+// Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
 constexpr int kExitStopped = 1;          // the window was closed before the update ended
 constexpr int kExitNoUpdate = 2;         // the command line asks for no update

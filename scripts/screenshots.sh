@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Renders every window of the configurator and SerialFlasher offscreen into docs/*.png.
+#
+#     scripts/screenshots.sh [BUILD_FOLDER]     (default: build/ in the repository)
+#
+# Builds the picture tool, bootsim and the program folder in BUILD_FOLDER (configured
+# before, e.g. by ./run.sh), then overwrites the pictures. Run it again after a layout change.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(realpath -m "${1:-$ROOT/build}")
+
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    echo "No configured build in $BUILD: run ./run.sh, or cmake -S . -B build, first." >&2
+    exit 1
+fi
+cmake --build "$BUILD" --target make_screenshots bootsim program_folder
+QT_QPA_PLATFORM=offscreen "$BUILD/tools/make_screenshots" "$BUILD/dist" "$ROOT/docs"

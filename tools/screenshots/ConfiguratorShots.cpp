@@ -1,0 +1,157 @@
+#include "ConfiguratorShots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+
+#include "ShotFolder.h"
+#include "settings/CategoryPanel.h"
+#include "settings/UParGen.h"
+#include "shell/AppWindows.h"
+#include "shell/UAbout.h"
+#include "shell/UComon.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "update/UBoot.h"
+
+namespace {
+
+// What the pictures show: two configurations, the first one opened.
+const QString kShownConfiguration = QStringLiteral("Line 1");
+const QString kOtherConfiguration = QStringLiteral("Line 2");
+const QString kShownAddress = QStringLiteral("192.168.2.205");
+const QStringList kShownPorts = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+
+// The option pages, in the dialog's order.
+const char* const kOptionPages[] = {"options_language", "options_internet", "options_settings"};
+
+bool Copy_Languages(const QString& programFolder, const QString& appDir) {
+    const QDir from(programFolder + "/LANGUAGE");
+    const QStringList files = from.entryList(QDir::Files);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "No language files in %s: build the program folder first.\n",
+                     qPrintable(from.path()));
+        return false;
+    }
+    if (!QDir().mkpath(appDir + "/LANGUAGE")) return false;
+    for (const QString& name : files) {
+        if (!QFile::copy(from.filePath(name), appDir + "/LANGUAGE/" + name)) return false;
+    }
+    return true;
+}
+
+// Runs `open`, which shows a dialog with exec(), and `inDialog` once the dialog is on the
+// screen. A dialog `inDialog` leaves open is cancelled, so the run never waits for a person.
+void With_Modal(const std::function<void()>& open, const std::function<void()>& inDialog) {
+    QTimer::singleShot(0, [inDialog] {
+        inDialog();
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    open();
+}
+
+bool Shoot_Steps(const ShotFolder& shots) {
+    bool ok = shots.Save(FFabricoreFirmWare, "main_window");
+
+    With_Modal([] { FFabricoreFirmWare->Create_New_Project(); },
+               [&] {
+                   FNew_Project->E_New_Proj->setText(kShownConfiguration);
+                   ok &= shots.Save(FNew_Project, "new_configuration");
+                   FNew_Project->Btn_OK->click();
+               });
+
+    ok &= QDir().mkpath(App().ProjectsDir + "/" + kOtherConfiguration + "/bin");
+    With_Modal([] { FFabricoreFirmWare->Open_Project(); },
+               [&] {
+                   const auto found =
+                       FOpenConf->ListBox1->findItems(kShownConfiguration, Qt::MatchExactly);
+                   if (!found.isEmpty()) FOpenConf->ListBox1->setCurrentItem(found.first());
+                   FOpenConf->ListBox1Click();
+                   ok &= shots.Save(FOpenConf, "open_configuration");
+                   FOpenConf->Btn_OK->click();
+               });
+    ok &= shots.Save(FFabricoreFirmWare, "main_window_configuration");
+    return ok;
+}
+
+bool Shoot_Settings(const ShotFolder& shots) {
+    FParGen->show();
+    FParGen->CB_Device_Type_Type->setCurrentIndex(0);
+    FParGen->Move_GroupBoxs();
+    bool ok = shots.Save(FParGen, "settings_serial");
+    // With the port panels folded, the device type and the whole Ethernet panel fit.
+    FParGen->CB_Device_Type_Type->setCurrentIndex(1);
+    FParGen->Move_GroupBoxs();
+    FParGen->CP_Port0->setCollapsed(true);
+    FParGen->CP_Port1->setCollapsed(true);
+    ok &= shots.Save(FParGen, "settings_ethernet");
+    FParGen->CP_Port0->setCollapsed(false);
+    FParGen->CP_Port1->setCollapsed(false);
+    FParGen->hide();
+    return ok;
+}
+
+bool Shoot_Update_Forms(const ShotFolder& shots) {
+    FBoot->Com_Ports = [] { return kShownPorts; };
+    FBoot->Form_Type = 0;
+    bool ok = shots.Save(FBoot, "update_serial");
+    FBoot->hide();
+    FBoot->Form_Type = 1;
+    ok &= shots.Save(FBoot, "update_ethernet");
+    FBoot->hide();
+    return ok;
+}
+
+bool Shoot_Options_And_About(const ShotFolder& shots) {
+    bool ok = true;
+    FSoftOptions->show();
+    for (int page = 0;
+         page < FSoftOptions->PC_Options->count() && page < int(std::size(kOptionPages)); ++page) {
+        FSoftOptions->PC_Options->setCurrentIndex(page);
+        ok &= shots.Save(FSoftOptions, kOptionPages[page]);
+    }
+    FSoftOptions->hide();
+    ok &= shots.Save(FAbout, "about");
+    FAbout->hide();
+    return ok;
+}
+
+}  // namespace
+
+bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
+    QTemporaryDir appDir;
+    if (!appDir.isValid() || !Copy_Languages(programFolder, appDir.path())) return false;
+
+    UnexpectedMessages messages;
+    AppState& state = App();
+    Create_Windows(state, appDir.path());
+    // Set after the start, which reads them from the (absent) settings file.
+    state.LastIpAddress = kShownAddress;
+    state.ReadBack = true;
+
+    bool ok = Shoot_Steps(shots);
+    ok &= Shoot_Settings(shots);
+    ok &= Shoot_Update_Forms(shots);
+    ok &= Shoot_Options_And_About(shots);
+    Destroy_Windows();
+
+    for (const QString& text : messages.shown) {
+        std::fprintf(stderr, "Unexpected message box: %s\n", qPrintable(text));
+    }
+    return ok && messages.shown.isEmpty();
+}

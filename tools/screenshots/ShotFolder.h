@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/MessageBoxes.h"
+
+class QWidget;
+
+// The folder the pictures go to. Saving a picture lets the window finish its layout first.
+class ShotFolder {
+  public:
+    explicit ShotFolder(const QString& folder) : folder_(folder) {}
+
+    // Saves `window` as <name>.png; false (and a line on standard error) when it cannot.
+    // The window first gets `settleMs` to lay out and paint; a window already on the
+    // screen may be grabbed at once (0), before its timers change what it shows.
+    bool Save(QWidget* window, const QString& name, int settleMs = kLayoutSettleMs) const;
+
+    static constexpr int kLayoutSettleMs = 50;
+
+  private:
+    QString folder_;
+};
+
+// Message boxes that nobody answers: a picture run must not show any. Each box is kept
+// as a failure, and a question is answered No.
+class UnexpectedMessages final : public MessageBoxes {
+  public:
+    UnexpectedMessages() { Set_Messages(this); }
+    ~UnexpectedMessages() override { Set_Messages(nullptr); }
+    UnexpectedMessages(const UnexpectedMessages&) = delete;
+    UnexpectedMessages& operator=(const UnexpectedMessages&) = delete;
+
+    void Error(QWidget*, const QString& text) override { shown << text; }
+    void Warning(QWidget*, const QString& text) override { shown << text; }
+    void Information(QWidget*, const QString& text) override { shown << text; }
+    bool Confirm(QWidget*, const QString& text) override {
+        shown << text;
+        return false;
+    }
+
+    QStringList shown;
+};
+
+// Lets pending events (layout, painting, timers) run for `ms` milliseconds.
+void Settle(int ms);

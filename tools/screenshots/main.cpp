@@ -1,0 +1,35 @@
+// Renders every window of the configurator and SerialFlasher offscreen into PNG pictures.
+//
+//     make_screenshots PROGRAM_FOLDER PICTURE_FOLDER
+//
+// PROGRAM_FOLDER is the built program folder (build/dist: LANGUAGE and bootsim are taken
+// from it). Exits 0 when every picture was written.
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "ConfiguratorShots.h"
+#include "FlasherShots.h"
+#include "ShotFolder.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "Usage: make_screenshots PROGRAM_FOLDER PICTURE_FOLDER\n");
+        return 2;
+    }
+    const QString programFolder = QDir(arguments[1]).absolutePath();
+    const QString pictureFolder = QDir(arguments[2]).absolutePath();
+    if (!QDir().mkpath(pictureFolder)) {
+        std::fprintf(stderr, "Cannot create %s\n", qPrintable(pictureFolder));
+        return 1;
+    }
+    // The windows close and open during the run; the program ends only here.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const ShotFolder shots(pictureFolder);
+    bool ok = Shoot_Configurator(programFolder, shots);
+    ok &= Shoot_Serial_Flasher(programFolder, shots);
+    return ok ? 0 : 1;
+}
