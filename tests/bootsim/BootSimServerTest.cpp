@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "BootSimServer.h"
 #include "Frames.h"
 #include "PtyClient.h"
+#include "support/TestFiles.h"
 
 using namespace bootsim;
 using namespace bootsim_test;
@@ -17,11 +17,6 @@ namespace {
 
 const QByteArray kAckWrite = "02 O.K.\r";
 constexpr qsizetype kDataReplyBytes = 258;
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Waits until the condition holds or the time is up; true when it holds.
 template <typename Condition>
@@ -77,10 +72,10 @@ TEST(BootSimServer, MemoryFileIsSavedWhenIdleAndAtStop) {
         PtyClient client(server.devicePath());
         ASSERT_EQ(client.exchange(writeFrame(0, 0x4000, a), 8), kAckWrite);
         // Saved while still running, once the line has been quiet for a while.
-        EXPECT_TRUE(eventually([&] { return readFile(path).mid(0, 0x80) == a; }));
+        EXPECT_TRUE(eventually([&] { return Read_File(path).mid(0, 0x80) == a; }));
         ASSERT_EQ(client.exchange(writeFrame(1, 0x80, a), 8), kAckWrite);
         server.stop();
-        EXPECT_EQ(readFile(path).mid(0x38080, 0x80), a);
+        EXPECT_EQ(Read_File(path).mid(0x38080, 0x80), a);
     }
     BootSimServer reloaded(options);
     ASSERT_TRUE(reloaded.start());
@@ -90,11 +85,7 @@ TEST(BootSimServer, MemoryFileIsSavedWhenIdleAndAtStop) {
 
 TEST(BootSimServer, StartFailuresAreReported) {
     QTemporaryDir dir;
-    const QString foreign = dir.filePath("foreign.bin");
-    QFile file(foreign);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not an image");
-    file.close();
+    const QString foreign = Write_File(dir.filePath("foreign.bin"), "not an image");
 
     ServerOptions badMemory;
     badMemory.memoryFile = foreign;
@@ -107,7 +98,7 @@ TEST(BootSimServer, StartFailuresAreReported) {
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(server.isRunning());
     }
-    EXPECT_EQ(readFile(foreign), QByteArray("not an image"));  // never overwritten
+    EXPECT_EQ(Read_File(foreign), QByteArray("not an image"));  // never overwritten
 }
 
 TEST(BootSimServer, PacesFramesAndRepliesAtTheBaudRate) {
@@ -159,7 +150,7 @@ TEST(BootSimServer, LateRepliesAndTheFrameLog) {
     EXPECT_EQ(client.exchange(eraseFrame(), 8), "04 O.K.\r");
     server.stop();
 
-    const QList<QByteArray> lines = readFile(options.logFile).split('\n');
+    const QList<QByteArray> lines = Read_File(options.logFile).split('\n');
     ASSERT_EQ(lines.size(), 7);  // six entries and the final line end
     const char* const expected[] = {"RX #1 00004000030080", "TX #1 FFFF",
                                     "RX #2 01000000040000", "-- #2 no reply [reply dropped]",

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "BootMemory.h"
 #include "MemoryFile.h"
+#include "support/TestFiles.h"
 
 using namespace bootsim;
 
@@ -19,9 +19,7 @@ TEST(MemoryFile, ImageLayoutSurvivesSaveAndLoad) {
     QString error;
     ASSERT_TRUE(saveMemoryFile(path, memory.image(), &error)) << error.toStdString();
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray raw = file.readAll();
+    const QByteArray raw = Read_File(path);
     ASSERT_EQ(raw.size(), 0x58000);
     EXPECT_EQ(raw.mid(0, 3), QByteArray("AB\xFF"));
     EXPECT_EQ(raw.at(0x37FFF), 'C');
@@ -40,11 +38,7 @@ TEST(MemoryFile, MissingFileIsErasedMemoryAndForeignFileIsRefused) {
     EXPECT_TRUE(loadMemoryFile(dir.filePath("none.bin"), memory, &error));
     EXPECT_EQ(memory.image(), QByteArray(0x58000, char(0xFF)));
 
-    const QString foreign = dir.filePath("notes.txt");
-    QFile file(foreign);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("important notes");
-    file.close();
+    const QString foreign = Write_File(dir.filePath("notes.txt"), "important notes");
     EXPECT_FALSE(loadMemoryFile(foreign, memory, &error));
     EXPECT_TRUE(error.contains("notes.txt"));
     EXPECT_EQ(memory.image(), QByteArray(0x58000, char(0xFF)));

@@ -8,6 +8,7 @@
 
 #include "Frames.h"
 #include "PtyClient.h"
+#include "support/TestFiles.h"
 
 using namespace bootsim_test;
 
@@ -36,9 +37,7 @@ TEST(BootSimProgram, PrintsDeviceServesAndSavesOnTerminate) {
     ASSERT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 0);
-    QFile file(memory);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray image = file.readAll();
+    const QByteArray image = Read_File(memory);
     EXPECT_EQ(image.size(), 0x58000);
     EXPECT_EQ(image.left(0x80), a);
 }

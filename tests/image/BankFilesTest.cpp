@@ -7,6 +7,7 @@
 #include "image/USaveBincc.h"
 #include "settings/ParGenFile.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ class BankFiles : public ::testing::Test {
     }
     // Earlier bank files, to see whether a failed compilation touched them.
     void Write_Earlier_Files() {
-        Write_All(bank(), "earlier bank");
-        Write_All(bankK(), "earlier bankK");
+        Write_File(bank(), "earlier bank");
+        Write_File(bankK(), "earlier bankK");
     }
     void Expect_Earlier_Files() {
-        EXPECT_EQ(Read_All(bank()), "earlier bank");
-        EXPECT_EQ(Read_All(bankK()), "earlier bankK");
+        EXPECT_EQ(Read_File(bank()), "earlier bank");
+        EXPECT_EQ(Read_File(bankK()), "earlier bankK");
         EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
     }
 
@@ -39,8 +40,8 @@ class BankFiles : public ::testing::Test {
 TEST_F(BankFiles, WithoutParameterFileWritesHeaderAndDefaultImage) {
     const OpResult result = Run();
     ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
-    EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00");
-    EXPECT_EQ(Read_All(bankK()), Default_Device_Image_Bytes());
+    EXPECT_EQ(Read_File(bank()).toHex(' '), "04 00 00 00");
+    EXPECT_EQ(Read_File(bankK()), Default_Device_Image_Bytes());
 }
 
 TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
@@ -48,8 +49,8 @@ TEST_F(BankFiles, WithParameterFileWritesBothImagesAndReplacesEarlierFiles) {
     Write_Par_Gen(parGen(), {{"Port_0_DevID", "5"}, {"Opt_Off_Reg", "61535"}});
     const OpResult result = Run();
     ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
-    EXPECT_EQ(Read_All(bank()).toHex(' '), "04 00 00 00 07 00 05 01 07 00 0a 5f f0 00 00 00 00");
-    const QByteArray image = Read_All(bankK());
+    EXPECT_EQ(Read_File(bank()).toHex(' '), "04 00 00 00 07 00 05 01 07 00 0a 5f f0 00 00 00 00");
+    const QByteArray image = Read_File(bankK());
     ASSERT_EQ(image.size(), 2048);
     EXPECT_EQ(image.mid(0x6E4, 1).toHex(), "05");
     EXPECT_EQ(image.mid(0x6EC, 2).toHex(' '), "5f f0");
@@ -60,13 +61,13 @@ TEST_F(BankFiles, CreatesAMissingBinFolder) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
     const OpResult result = Run();
     ASSERT_TRUE(result.ok()) << result.Error_Text().toStdString();
-    EXPECT_EQ(Read_All(bank()).size(), 4);
-    EXPECT_EQ(Read_All(bankK()).size(), 2048);
+    EXPECT_EQ(Read_File(bank()).size(), 4);
+    EXPECT_EQ(Read_File(bankK()).size(), 2048);
 }
 
 TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
     Write_Earlier_Files();
-    Write_All(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
+    Write_File(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.Error_Text(), ParGenFile::Load(parGen()).Error_Text());
@@ -77,22 +78,22 @@ TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
 
 TEST_F(BankFiles, BinThatIsAFileFailsNamingBankBin) {
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).removeRecursively());
-    Write_All(project.file(QStringLiteral("bin")), "not a folder");
+    Write_File(project.file(QStringLiteral("bin")), "not a folder");
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.Error_Text().contains(QDir::toNativeSeparators(bank())))
         << result.Error_Text().toStdString();
-    EXPECT_EQ(Read_All(project.file(QStringLiteral("bin"))), "not a folder");
+    EXPECT_EQ(Read_File(project.file(QStringLiteral("bin"))), "not a folder");
 }
 
 TEST_F(BankFiles, UnwritableBankKFailsNamingItAndLeavesBankBinAsItWas) {
-    Write_All(bank(), "earlier bank");
+    Write_File(bank(), "earlier bank");
     ASSERT_TRUE(QDir(project.file(QStringLiteral("bin"))).mkdir(QStringLiteral("bankK.bin")));
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.Error_Text().contains(QDir::toNativeSeparators(bankK())))
         << result.Error_Text().toStdString();
-    EXPECT_EQ(Read_All(bank()), "earlier bank");
+    EXPECT_EQ(Read_File(bank()), "earlier bank");
     EXPECT_EQ(binEntries(), QStringList({"bank.bin", "bankK.bin"}));
 }
 

@@ -5,6 +5,7 @@
 #include "image/USaveBincc.h"
 #include "settings/ParGenFile.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(ImageCompiler, EachCompilationStartsAfresh) {
 }
 
 TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
-    Write_All(parGen(), "<Par_Gen><Port_0_Baud>3</Port_0_Bau></Par_Gen>");
+    Write_File(parGen(), "<Par_Gen><Port_0_Baud>3</Port_0_Bau></Par_Gen>");
     const OpResult built = Build_Banks(banks, parGen());
     EXPECT_FALSE(built.ok());
     const QString message = built.Error_Text();
@@ -189,7 +190,8 @@ TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
 }
 
 TEST_F(ImageCompiler, FileWhoseFirstNodeIsNotTheRecordGivesDefaults) {
-    Write_All(parGen(), "<?xml version=\"1.0\"?><Par_Gen><Port_0_DevID>5</Port_0_DevID></Par_Gen>");
+    Write_File(parGen(),
+               "<?xml version=\"1.0\"?><Par_Gen><Port_0_DevID>5</Port_0_DevID></Par_Gen>");
     ASSERT_TRUE(Build_Banks(banks, parGen()).ok());
     EXPECT_EQ(Compact().toHex(' '), "04 00 00 00 07 00 0a 01 07 00 0a 00 00 00 00 00 00");
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "image/DeviceImage.h"
+#include "support/TestFiles.h"
 
 // Test helpers for the image tests: parameter files and byte comparisons.
 
@@ -21,22 +21,7 @@ inline void Write_Par_Gen(const QString& path, const KeyValues& values) {
         xml += "  <" + key.toUtf8() + ">" + text.toUtf8() + "</" + key.toUtf8() + ">\n";
     }
     xml += "</Par_Gen>\n<!--SW_VERSION = 2.001-->\n";
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(xml);
-    }
-}
-
-inline QByteArray Read_All(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void Write_All(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(data);
-    }
+    Write_File(path, xml);
 }
 
 // `length` bytes of `bytes` from `offset`, for comparing with QByteArray::fromHex.

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 const QString kPilcrow = QStringLiteral("\u00B6");
-
-void Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A program folder with a LANGUAGE folder and state pointing at it.
 class LanguageFolder : public testing::Test {
@@ -28,7 +22,7 @@ class LanguageFolder : public testing::Test {
         state_.LanguageDir = app_.file("LANGUAGE");
     }
     void Write_Language(const QString& name, const QByteArray& bytes) {
-        Write_Bytes(Join_Path(state_.LanguageDir, name + ".lng"), bytes);
+        Write_File(Join_Path(state_.LanguageDir, name + ".lng"), bytes);
     }
 
     TempAppDir app_;
@@ -105,7 +99,7 @@ TEST(LanguageWriter, TextsThatCannotRoundTripAreRecognised) {
 TEST_F(LanguageFolder, ReadingAFileReplacesOnlyTheSlotsItNames) {
     Load_Default_Texts(state_);
     const QString path = Join_Path(state_.LanguageDir, "Test.lng");
-    Write_Bytes(path, "STR0 = Start\nSTR5 =\nSTR700 = filler text\nSTR12 = one\nSTR12 = two\n");
+    Write_File(path, "STR0 = Start\nSTR5 =\nSTR700 = filler text\nSTR12 = one\nSTR12 = two\n");
     Read_Language_File(state_, path);
 
     QStringList expected = defaults_;
@@ -132,7 +126,7 @@ TEST_F(LanguageFolder, AFileAboveOneMebibyteIsNotRead) {
     for (const qsizetype size : {kLimit, kLimit + 1}) {
         Load_Default_Texts(state_);
         const QString path = Join_Path(state_.LanguageDir, "Big.lng");
-        Write_Bytes(path, entry + QByteArray(size - entry.size(), '\n'));
+        Write_File(path, entry + QByteArray(size - entry.size(), '\n'));
         Read_Language_File(state_, path);
         EXPECT_EQ(state_.text(0), size == kLimit ? "Start" : "Begin") << size;
     }
@@ -180,7 +174,7 @@ TEST_F(LanguageFolder, SwitchingLanguageRestoresSlotsTheNewFileDoesNotName) {
 }
 
 TEST_F(LanguageFolder, NameThatLeavesTheLanguageFolderIsNotFollowed) {
-    Write_Bytes(app_.file("Outside.lng"), "STR0 = outside\n");
+    Write_File(app_.file("Outside.lng"), "STR0 = outside\n");
     Write_Language("English", "STR0 = English file\n");
     for (const QString& name :
          {QStringLiteral("../Outside"), QStringLiteral("..\\Outside"), QString()}) {

@@ -9,6 +9,7 @@
 
 #include "FakeTransport.h"
 #include "arm_usb.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ struct LinkFixture : ::testing::Test {
         return Wait_Until([&] { return link.stato.load() == kStateIdle; }, timeoutMs);
     }
 
-    QString Make_File(const QString& name, const QByteArray& contents) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return file.fileName();
-    }
-
     static QByteArray Pattern(int size) {
         QByteArray bytes;
         for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((i * 7 + 3) & 0xFF));
@@ -62,7 +56,7 @@ struct LinkFixture : ::testing::Test {
 
 TEST_F(LinkFixture, ProjectFileIsWrittenAsSixteenFrames) {
     const QByteArray contents = Pattern(2048);
-    link.filename = Make_File("bank.bin", contents);
+    link.filename = Write_File(dir.filePath("bank.bin"), contents);
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(1, dim), kAccepted);
     EXPECT_EQ(dim, 2048);
@@ -86,7 +80,7 @@ TEST_F(LinkFixture, ProjectFileIsWrittenAsSixteenFrames) {
 
 TEST_F(LinkFixture, ShortLastBlockIsPaddedWithZeros) {
     const QByteArray contents = Pattern(200);
-    link.filename = Make_File("small.bin", contents);
+    link.filename = Write_File(dir.filePath("small.bin"), contents);
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     ASSERT_TRUE(Wait_Idle());
@@ -99,7 +93,7 @@ TEST_F(LinkFixture, ShortLastBlockIsPaddedWithZeros) {
 }
 
 TEST_F(LinkFixture, EmptyFileSendsNoBlock) {
-    link.filename = Make_File("empty.bin", {});
+    link.filename = Write_File(dir.filePath("empty.bin"), {});
     int dim = -1;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     EXPECT_EQ(dim, 0);
@@ -119,7 +113,7 @@ TEST_F(LinkFixture, FileLargerThanItsSectionIsRefused) {
     };
     for (const Case& c : cases) {
         const size_t framesBefore = device->Frames().size();
-        link.filename = Make_File("image.bin", Pattern(c.bytes));
+        link.filename = Write_File(dir.filePath("image.bin"), Pattern(c.bytes));
         int dim = -1;
         EXPECT_EQ(link.write_mem_prg(c.section, dim), c.result) << c.bytes;
         if (c.result == kAccepted) {
@@ -138,7 +132,7 @@ TEST_F(LinkFixture, FileLargerThanItsSectionIsRefused) {
 
 TEST_F(LinkFixture, ReadsRequestWholeBlocksIntoTheFile) {
     const QByteArray contents = Pattern(2048);
-    link.filename = Make_File("bank.bin", contents);
+    link.filename = Write_File(dir.filePath("bank.bin"), contents);
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(1, dim), kAccepted);
     ASSERT_TRUE(Wait_Idle());
@@ -150,9 +144,7 @@ TEST_F(LinkFixture, ReadsRequestWholeBlocksIntoTheFile) {
     ASSERT_EQ(frames.size(), 32u);
     EXPECT_EQ(frames[16], QByteArray("00024000030080\r"));
     EXPECT_EQ(frames[31], QByteArray("00024780030080\r"));
-    QFile back(link.filename);
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), contents);
+    EXPECT_EQ(Read_File(link.filename), contents);
 }
 
 TEST_F(LinkFixture, WholeSectionReadWithoutSize) {
@@ -178,13 +170,13 @@ TEST_F(LinkFixture, FileErrorsRefuseTheTransfer) {
 
 TEST_F(LinkFixture, RequestWhileBusyIsRefusedAndChangesNothing) {
     const QByteArray contents = Pattern(512);
-    link.filename = Make_File("fw.sim", contents);
+    link.filename = Write_File(dir.filePath("fw.sim"), contents);
     device->Hold();
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
 
-    const QString other = Make_File("other.bin", Pattern(2048));
+    const QString other = Write_File(dir.filePath("other.bin"), Pattern(2048));
     link.filename = other;
     int otherDim = 5;
     EXPECT_EQ(link.write_mem_prg(1, otherDim), kBusy);
@@ -216,7 +208,7 @@ TEST_F(LinkFixture, FailedBlockIsRetriedWithTheSameBytes) {
     device->Set_Responder([](const QByteArray&, int number) -> QByteArray {
         return number == 2 ? "02 ERR\r" : "02 O.K.\r";
     });
-    link.filename = Make_File("fw.sim", Pattern(384));
+    link.filename = Write_File(dir.filePath("fw.sim"), Pattern(384));
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     ASSERT_TRUE(Wait_Idle());
@@ -232,7 +224,7 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
     device->Set_Responder([](const QByteArray& frame, int) -> QByteArray {
         return frame.mid(2, 6) == "004080" ? "ERR\r" : "02 O.K.\r";
     });
-    link.filename = Make_File("fw.sim", Pattern(1024));
+    link.filename = Write_File(dir.filePath("fw.sim"), Pattern(1024));
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     ASSERT_TRUE(Wait_Idle());
@@ -285,11 +277,7 @@ TEST(LinkTiming, DeviceThatFailsEveryAttemptEndsTheTransferAfterFive) {
             link.filename = dir.filePath("back.b79");
             ASSERT_EQ(link.read_mem_prg(1, 256), kAccepted) << c.name;
         } else {
-            QFile file(dir.filePath("fw.sim"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(1024, 'f'));
-            file.close();
-            link.filename = file.fileName();
+            link.filename = Write_File(dir.filePath("fw.sim"), QByteArray(1024, 'f'));
             ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted) << c.name;
         }
         while (link.stato.load() != kStateIdle && clock.elapsed() < 5000) QThread::msleep(1);
@@ -322,11 +310,7 @@ TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
         }
     });
     QTemporaryDir dir;
-    QFile file(dir.filePath("fw.sim"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(256, 'x'));
-    file.close();
-    link.filename = file.fileName();
+    link.filename = Write_File(dir.filePath("fw.sim"), QByteArray(256, 'x'));
     int dim = 0;
     QElapsedTimer clock;
     clock.start();
@@ -354,11 +338,7 @@ TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {
             link.filename = dir.filePath("back.b79");
             ASSERT_EQ(link.read_mem_prg(0, 1024), kAccepted);
         } else {
-            QFile file(dir.filePath("fw.sim"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(1024, 'f'));
-            file.close();
-            link.filename = file.fileName();
+            link.filename = Write_File(dir.filePath("fw.sim"), QByteArray(1024, 'f'));
             ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
         }
         ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));
@@ -376,7 +356,7 @@ TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {
 
 TEST_F(LinkFixture, StopEndsTheTransferAtOnce) {
     device->Hold();  // the device never answers
-    link.filename = Make_File("fw.sim", Pattern(1024));
+    link.filename = Write_File(dir.filePath("fw.sim"), Pattern(1024));
     int dim = 0;
     ASSERT_EQ(link.write_mem_prg(0, dim), kAccepted);
     ASSERT_TRUE(device->Wait_For_Frames(1, kSettleMs));

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "ReadBackFiles.h"
+#include "support/TestFiles.h"
 
 namespace {
 QDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
@@ -33,19 +34,13 @@ TEST(ReadBackNames, NewFileNeverReusesAnExistingName) {
     ASSERT_EQ(Date_Stamp(taken), Date_Stamp(wanted));
     for (ReadBackNamer namer : {&Firmware_ReadBack_Name, &Project_ReadBack_Name}) {
         const QString existing = namer(source, taken);
-        {
-            QFile file(existing);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("another update's read-back");
-        }
+        Write_File(existing, "another update's read-back");
         const QString created = Create_ReadBack_File(source, namer, wanted);
         EXPECT_NE(created.toStdString(), existing.toStdString());
         EXPECT_EQ(created.toStdString(), namer(source, wanted.addMSecs(1)).toStdString());
         EXPECT_TRUE(QFile::exists(created));
         EXPECT_EQ(QFile(created).size(), 0);
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "another update's read-back");
+        EXPECT_EQ(Read_File(existing), "another update's read-back");
     }
     // A folder that cannot take the file gives no name.
     EXPECT_EQ(Create_ReadBack_File(dir.filePath("gone/fw.sim"), &Firmware_ReadBack_Name, wanted)
@@ -73,26 +68,15 @@ TEST(ReadBackCompare, ComparesSourceBytesAndAlwaysDeletesTheReadBack) {
         {"empty", QByteArray(), false},
     };
     const QString sourcePath = dir.filePath("fw.sim");
-    {
-        QFile file(sourcePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(source);
-    }
+    Write_File(sourcePath, source);
     for (const Case& c : cases) {
-        const QString readBack = dir.filePath("back.b79");
-        QFile file(readBack);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.readBack);
-        file.close();
+        const QString readBack = Write_File(dir.filePath("back.b79"), c.readBack);
         EXPECT_EQ(Compare_Files(sourcePath, readBack), c.equal) << c.name;
         EXPECT_FALSE(QFile::exists(readBack)) << c.name;
     }
 
     // A source that cannot be opened never compares equal; the read-back still goes.
-    const QString readBack = dir.filePath("orphan.b79");
-    QFile orphan(readBack);
-    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
-    orphan.close();
+    const QString readBack = Write_File(dir.filePath("orphan.b79"), {});
     EXPECT_FALSE(Compare_Files(dir.filePath("missing.sim"), readBack));
     EXPECT_FALSE(QFile::exists(readBack));
     EXPECT_FALSE(Compare_Files(sourcePath, dir.filePath("never-written.b79")));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 #include "CommandLine.h"
 #include "ProgramRun.h"
 #include "arm_usb.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -60,12 +60,6 @@ struct WholeProgram : ::testing::Test {
         project = dir.filePath("P/bin/bank.bin");
     }
 
-    void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
     QStringList Arguments(const QString& port, const QStringList& words) const {
         return QStringList{port} + words + QStringList{firmware, project};
     }
@@ -88,8 +82,8 @@ struct WholeProgram : ::testing::Test {
 TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
     const QByteArray firmwareBytes = Random_Bytes(kFirmwareBytes, 1);
     const QByteArray projectBytes = Random_Bytes(kProjectBytes, 2);
-    Write(firmware, firmwareBytes);
-    Write(project, projectBytes);
+    Write_File(firmware, firmwareBytes);
+    Write_File(project, projectBytes);
     const QString memoryFile = dir.filePath("memory.bin");
     SimProcess sim;
     ASSERT_TRUE(sim.Start({"--memory", memoryFile}));
@@ -134,9 +128,7 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
     EXPECT_EQ(last, 100);
     EXPECT_EQ(seen, transfers);
 
-    QFile memory(memoryFile);
-    ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
-    const QByteArray image = memory.readAll();
+    const QByteArray image = Read_File(memoryFile);
     EXPECT_TRUE(image.mid(kFirmwareAddress - kProgramImageBase, kFirmwareBytes) == firmwareBytes);
     EXPECT_TRUE(image.mid(kProjectAddress - kProgramImageBase, kProjectBytes) == projectBytes);
 }
@@ -148,8 +140,8 @@ TEST_F(WholeProgram, EightUpdatesFromOneFirmwareFileAtOnce) {
     constexpr int kFirmware = 16 * 1024;
     const QByteArray firmwareBytes = Random_Bytes(kFirmware, 11);
     const QByteArray projectBytes = Random_Bytes(kProjectBytes, 12);
-    Write(firmware, firmwareBytes);
-    Write(project, projectBytes);
+    Write_File(firmware, firmwareBytes);
+    Write_File(project, projectBytes);
     std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
     std::vector<std::unique_ptr<FlasherRun>> runs;
     for (int i = 0; i < kDevices; ++i) {
@@ -200,8 +192,8 @@ TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
     };
     const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);
     const QByteArray projectBytes = Random_Bytes(kProject, 14);
-    Write(firmware, firmwareBytes);
-    Write(project, projectBytes);
+    Write_File(firmware, firmwareBytes);
+    Write_File(project, projectBytes);
     std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
     std::vector<std::unique_ptr<FlasherRun>> runs;
     for (const Case& c : cases) {
@@ -278,8 +270,8 @@ TEST_F(WholeProgram, FilesThatDoNotFitAreRefusedBeforeAnythingIsSent) {
         ASSERT_TRUE(QDir().mkpath(running->folder));
         const QString caseFirmware = running->folder + "/rud52836.sim";
         const QString caseProject = running->folder + "/bank.bin";
-        Write(caseFirmware, Random_Bytes(c.firmwareBytes, 8));
-        Write(caseProject, Random_Bytes(c.projectBytes, 9));
+        Write_File(caseFirmware, Random_Bytes(c.firmwareBytes, 8));
+        Write_File(caseProject, Random_Bytes(c.projectBytes, 9));
         running->server = std::make_unique<bootsim::BootSimServer>();
         ASSERT_TRUE(running->server->start());
         running->run.Start(QStringList{running->server->devicePath()} + c.words +
@@ -334,8 +326,8 @@ TEST_F(WholeProgram, ExitCodeNamesTheCause) {
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString caseFirmware = folder + "/rud52836.sim";
         const QString caseProject = folder + "/bank.bin";
-        if (c.firmwareBytes >= 0) Write(caseFirmware, Random_Bytes(c.firmwareBytes, 15));
-        Write(caseProject, Random_Bytes(kProject, 16));
+        if (c.firmwareBytes >= 0) Write_File(caseFirmware, Random_Bytes(c.firmwareBytes, 15));
+        Write_File(caseProject, Random_Bytes(kProject, 16));
         QString port = folder + "/no-such-tty";
         if (c.device) {
             running->device = std::make_unique<bootsim::BootSimServer>(Stopping_After(c.stopAfter));
@@ -374,7 +366,7 @@ TEST_F(WholeProgram, ExitCodeNamesTheCause) {
 }
 
 TEST_F(WholeProgram, PortThatDoesNotExist) {
-    Write(firmware, Random_Bytes(1024, 6));
+    Write_File(firmware, Random_Bytes(1024, 6));
     FlasherRun run;
     run.Start(Arguments(dir.filePath("no-such-tty"), {"FW", "NO", "NO", "NO"}));
     qint64 at = 0;

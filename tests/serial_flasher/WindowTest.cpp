@@ -7,6 +7,7 @@
 
 #include "FakeTransport.h"
 #include "Unit1.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ TEST(UpdateWindow, StatusRowsTextsAndColours) {
 TEST(UpdateWindow, ProjectAloneThroughTheSequence) {
     QTemporaryDir dir;
     const QString project = dir.filePath("bank.bin");
-    {
-        QFile file(project);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(2048, 'p'));
-    }
+    Write_File(project, QByteArray(2048, 'p'));
     auto device = std::make_shared<FakeDevice>();
     TFUpdate window(Options({"/dev/fake", "NO", "FR", "PW", "NO", "missing.sim", project}),
                     Fake_Factory(device));
@@ -105,11 +102,7 @@ TEST(UpdateWindow, ReadBackThatDiffersStopsBeforeTheProject) {
     QTemporaryDir dir;
     const QString firmware = dir.filePath("fw.sim");
     const QString project = dir.filePath("bank.bin");
-    for (const QString& name : {firmware, project}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(300, 'f'));
-    }
+    for (const QString& name : {firmware, project}) Write_File(name, QByteArray(300, 'f'));
     // Reads answer with blocks of zeros: a good reply whose data differs from the file.
     auto device = std::make_shared<FakeDevice>();
     device->Set_Responder([](const QByteArray& frame, int) -> QByteArray {
@@ -131,11 +124,7 @@ TEST(UpdateWindow, ReadBackThatDiffersStopsBeforeTheProject) {
 TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
     QTemporaryDir dir;
     const QString firmware = dir.filePath("fw.sim");
-    {
-        QFile file(firmware);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'f'));
-    }
+    Write_File(firmware, QByteArray(4096, 'f'));
     auto device = std::make_shared<FakeDevice>();
     device->Hold();  // the device never answers
     TFUpdate window(Options({"/dev/fake", "FW", "NO", "NO", "NO", firmware, ""}),
@@ -157,11 +146,7 @@ TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
     // answers: the window shows what it always did, the exit code says there is no device.
     QTemporaryDir dir;
     const QString firmware = dir.filePath("fw.sim");
-    {
-        QFile file(firmware);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(512, 'f'));
-    }
+    Write_File(firmware, QByteArray(512, 'f'));
     LinkTiming timing;
     timing.pollMs = 1;
     timing.ackIdlePolls = 20;

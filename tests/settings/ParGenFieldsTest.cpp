@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -15,11 +14,7 @@ QStringList Keys_Of(const QList<QPair<QString, QString>>& pairs) {
 }
 
 ParGenFile Load_Text(const TempAppDir& dir, const QByteArray& content) {
-    QFile file(dir.file("ParGen.xml"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    return ParGenFile::Load(dir.file("ParGen.xml"));
+    return ParGenFile::Load(Write_File(dir.file("ParGen.xml"), content));
 }
 
 }  // namespace

@@ -4,24 +4,7 @@
 
 #include "settings/ParGenFile.h"
 #include "support/TempAppDir.h"
-
-namespace {
-
-QString Write_Text(const TempAppDir& dir, const QByteArray& content) {
-    const QString path = dir.file("ParGen.xml");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path;
-}
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-}  // namespace
+#include "support/TestFiles.h"
 
 TEST(ParGenFile, MissingFileHasNoValues) {
     TempAppDir dir;
@@ -69,7 +52,7 @@ TEST(ParGenFile, ReadsKeysFromTheFirstNodeOnly) {
     };
     for (const Case& c : cases) {
         TempAppDir dir;
-        const ParGenFile file = ParGenFile::Load(Write_Text(dir, c.document));
+        const ParGenFile file = ParGenFile::Load(Write_File(dir.file("ParGen.xml"), c.document));
         EXPECT_EQ(file.state(), ParGenFile::State::Loaded) << c.name;
         EXPECT_EQ(file.Value(c.key), c.expected) << c.name;
     }
@@ -77,7 +60,7 @@ TEST(ParGenFile, ReadsKeysFromTheFirstNodeOnly) {
 
 TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
     TempAppDir dir;
-    const QString path = Write_Text(dir, "<Par_Gen>\n<A>1</B>\n</Par_Gen>");
+    const QString path = Write_File(dir.file("ParGen.xml"), "<Par_Gen>\n<A>1</B>\n</Par_Gen>");
     const ParGenFile file = ParGenFile::Load(path);
     EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
     EXPECT_TRUE(file.Error_Text().contains("ParGen.xml")) << file.Error_Text().toStdString();
@@ -92,14 +75,16 @@ TEST(ParGenFile, FileAboveOneMebibyteIsNotRead) {
     constexpr qsizetype kLimit = 1024 * 1024;
     for (const qsizetype size : {kLimit, kLimit + 1}) {
         TempAppDir dir;
-        const QString path = Write_Text(dir, record + QByteArray(size - record.size(), ' '));
+        const QString path =
+            Write_File(dir.file("ParGen.xml"), record + QByteArray(size - record.size(), ' '));
         const ParGenFile file = ParGenFile::Load(path);
         if (size == kLimit) {
             EXPECT_EQ(file.state(), ParGenFile::State::Loaded);
             EXPECT_EQ(file.Value("A"), QString("1"));
         } else {
             EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
-            EXPECT_TRUE(file.Error_Text().contains("ParGen.xml")) << file.Error_Text().toStdString();
+            EXPECT_TRUE(file.Error_Text().contains("ParGen.xml"))
+                << file.Error_Text().toStdString();
             EXPECT_FALSE(file.Value("A").has_value());
         }
     }
@@ -109,7 +94,8 @@ TEST(ParGenFile, FileAboveOneMebibyteIsNotRead) {
 // parser's stack of open elements can grow with the file.
 TEST(ParGenFile, DeepNestingIsMalformed) {
     TempAppDir dir;
-    const QString path = Write_Text(dir, "<Par_Gen><A>1</A>" + QByteArray("<a>").repeated(300000));
+    const QString path = Write_File(dir.file("ParGen.xml"),
+                                    "<Par_Gen><A>1</A>" + QByteArray("<a>").repeated(300000));
     const ParGenFile file = ParGenFile::Load(path);
     EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
     EXPECT_TRUE(file.Error_Text().contains("nested")) << file.Error_Text().toStdString();
@@ -123,7 +109,7 @@ TEST(ParGenFile, WritesRecordThenVersionComment) {
                                          {"Ethernet_IP1", ""},
                                          {"Opt_Off_Reg", "<&>"}})
                     .ok());
-    EXPECT_EQ(Read_Bytes(path),
+    EXPECT_EQ(Read_File(path),
               "<Par_Gen>\n"
               "  <Device_Type_Type>1</Device_Type_Type>\n"
               "  <Port_0_DevID>007</Port_0_DevID>\n"
@@ -150,7 +136,8 @@ TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
     TempAppDir dir;
     const QString path = dir.file("ParGen.xml");
     ASSERT_TRUE(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}).ok());
-    const QByteArray earlier = Read_Bytes(path);
+    const QByteArray earlier = Read_File(path);
+    ASSERT_FALSE(earlier.isEmpty());
     struct Case {
         const char* name;
         QString text;
@@ -173,7 +160,7 @@ TEST(ParGenFile, RefusesTextsTheFileCannotCarry) {
             ASSERT_TRUE(Write_ParGen_File(path, {{"Port_0_DevID", "1"}}).ok());
         } else {
             EXPECT_TRUE(error.contains("ParGen.xml") && error.contains("Port_0_DevID")) << c.name;
-            EXPECT_EQ(Read_Bytes(path), earlier) << c.name;
+            EXPECT_EQ(Read_File(path), earlier) << c.name;
         }
     }
 }

@@ -21,19 +21,9 @@
 #include "shell/UComon.h"
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -214,7 +204,7 @@ TEST_F(ParGenDialog, NoFileShowsTheEthernetVariantAndItsDefaults) {
 }
 
 TEST_F(ParGenDialog, FileWithoutDeviceTypeShowsTheSerialVariant) {
-    Write_Bytes(state.ParGenFile, "<Par_Gen><Port_0_DevID>9</Port_0_DevID></Par_Gen>");
+    Write_File(state.ParGenFile, "<Par_Gen><Port_0_DevID>9</Port_0_DevID></Par_Gen>");
     auto dialog = Open();
     EXPECT_EQ(dialog->CB_Device_Type_Type->currentText(), "Without Ethernet Port");
     EXPECT_TRUE(dialog->CP_Ethernet->isHidden());
@@ -223,9 +213,9 @@ TEST_F(ParGenDialog, FileWithoutDeviceTypeShowsTheSerialVariant) {
 }
 
 TEST_F(ParGenDialog, ListIndexOutsideTheListIsWrittenBackAsMinusOne) {
-    Write_Bytes(state.ParGenFile,
-                "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_0_Par>7</Port_0_Par>"
-                "</Par_Gen>");
+    Write_File(state.ParGenFile,
+               "<Par_Gen><Device_Type_Type>2</Device_Type_Type><Port_0_Par>7</Port_0_Par>"
+               "</Par_Gen>");
     auto dialog = Open();
     EXPECT_EQ(dialog->CB_Device_Type_Type->currentIndex(), -1);
     EXPECT_EQ(dialog->CB_Port0_Parity->currentIndex(), -1);
@@ -335,7 +325,7 @@ TEST_F(ParGenDialog, CancelLeavesTheFileAndNextShowingReloads) {
         EXPECT_FALSE(QFile::exists(state.ParGenFile));
     }
     const QByteArray stored = "<Par_Gen><Port_0_DevID>12</Port_0_DevID></Par_Gen>";
-    Write_Bytes(state.ParGenFile, stored);
+    Write_File(state.ParGenFile, stored);
     TFParGen dialog(state);
     for (int showing = 0; showing < 2; ++showing) {
         dialog.show();
@@ -345,13 +335,13 @@ TEST_F(ParGenDialog, CancelLeavesTheFileAndNextShowingReloads) {
         dialog.close();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(Read_Bytes(state.ParGenFile), stored);
+    EXPECT_EQ(Read_File(state.ParGenFile), stored);
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ParGenDialog, MalformedFileIsReportedAndKeptUntilOk) {
     const QByteArray broken = "<Par_Gen>\n<Port_0_DevID>9</Port_1_DevID>\n</Par_Gen>\n";
-    Write_Bytes(state.ParGenFile, broken);
+    Write_File(state.ParGenFile, broken);
     auto dialog = Open();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
@@ -362,7 +352,7 @@ TEST_F(ParGenDialog, MalformedFileIsReportedAndKeptUntilOk) {
     EXPECT_EQ(dialog->E_Port0_Device_ID->text(), "1");
 
     dialog->Btn_Cancel->click();
-    EXPECT_EQ(Read_Bytes(state.ParGenFile), broken);
+    EXPECT_EQ(Read_File(state.ParGenFile), broken);
 
     dialog->show();
     Settle();
@@ -384,7 +374,7 @@ TEST_F(ParGenDialog, WriteFailureNamesTheFileAndKeepsTheDialogOpen) {
 }
 
 TEST_F(ParGenDialog, EthernetPanelFollowsTheDeviceTypeAtOnce) {
-    Write_Bytes(state.ParGenFile, "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+    Write_File(state.ParGenFile, "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
     auto dialog = Open();
     EXPECT_FALSE(dialog->CP_Ethernet->isVisible());
     dialog->CB_Device_Type_Type->setCurrentIndex(1);
@@ -510,7 +500,7 @@ TEST_F(ParGenDialog, WheelScrollsTheGroupBySystemLines) {
 // The bands, the group between them and the panels' bodies have the configurator's
 // window colour; only the panel headers have their own.
 TEST_F(ParGenDialog, BandsGroupAndPanelsHaveTheWindowColour) {
-    Write_Bytes(state.ParGenFile, "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+    Write_File(state.ParGenFile, "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
     const auto dialog = Open();
     const QImage picture = dialog->grab().toImage();
     QWidget* viewport = dialog->CPG->viewport();

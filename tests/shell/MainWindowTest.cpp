@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
+#include "support/TestFiles.h"
 #include "update/UBoot.h"
 
 namespace {
@@ -26,8 +28,7 @@ namespace {
 using MainWindow = ShellFixture;
 
 QString Settings_Text(const QString& appDir) {
-    QFile file(Settings_File_Path(appDir));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(Read_File(Settings_File_Path(appDir)));
 }
 
 void Expect_None_Open(const AppState& state) {

@@ -18,6 +18,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/USoftOptions.h"
+#include "support/TestFiles.h"
 
 inline void PrintTo(const LanguagePage& p, std::ostream* os) {
     *os << "{pages " << p.pages << ", prev " << p.prev << ", next " << p.next << ", first "
@@ -25,11 +26,6 @@ inline void PrintTo(const LanguagePage& p, std::ostream* os) {
 }
 
 namespace {
-
-void Touch(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
 
 // The slot (1 to 6) of the dialog's current page that shows `language`; 0 if none.
 int Slot_Of(const TFSoftOptions* d, const QString& language) {
@@ -101,7 +97,7 @@ TEST(LanguageFileList, OnlyPlainWritableFilesSortedIgnoringCase) {
     TempAppDir dir;
     for (const char* name :
          {"italian.lng", "English.lng", "Deutsch.lng", "readonly.lng", "notes.txt", "Upper.LNG"}) {
-        Touch(dir.file(name));
+        Write_File(dir.file(name), {});
     }
     ASSERT_TRUE(QFile::setPermissions(dir.file("readonly.lng"),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -121,10 +117,7 @@ TEST(LanguageFlags, OwnPictureElseDefaultElseNone) {
     QImage large(96, 64, QImage::Format_RGB32);
     large.fill(Qt::blue);
     ASSERT_TRUE(large.save(dir.file("DefaultFlag.bmp"), "BMP"));
-    QFile broken(dir.file("Broken.bmp"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a picture");
-    broken.close();
+    Write_File(dir.file("Broken.bmp"), "not a picture");
 
     EXPECT_EQ(Load_Flag(dir.path(), "Italian").pixelColor(10, 10), QColor(Qt::green));
     const QImage fallback = Load_Flag(dir.path(), "Deutsch");
@@ -142,7 +135,7 @@ using OptionsDialog = ShellFixture;
 TEST_F(OptionsDialog, LanguagePagesFromTheFilesPresent) {
     ASSERT_TRUE(QDir().mkpath(dir.file("LANGUAGE")));
     const QStringList seven = {"A", "B", "C", "D", "E", "F", "G"};
-    for (const QString& name : seven) Touch(dir.file("LANGUAGE/" + name + ".lng"));
+    for (const QString& name : seven) Write_File("LANGUAGE/" + name + ".lng", {});
     Start();
     TFSoftOptions* d = FSoftOptions;
     d->show();
@@ -192,7 +185,7 @@ TEST_F(OptionsDialog, LanguagePagesFromTheFilesPresent) {
 
 TEST_F(OptionsDialog, FlagsShowTheLanguagesOwnPictureOrTheDefault) {
     Copy_Shipped_Languages(dir);
-    Touch(dir.file("LANGUAGE/Deutsch.lng"));
+    Write_File("LANGUAGE/Deutsch.lng", {});
     Start();
     TFSoftOptions* d = FSoftOptions;
     d->show();
@@ -271,10 +264,7 @@ TEST_F(OptionsDialog, SwitchingToItalianRetitlesEveryWindowCancelKeepsTheFormerL
     FFabricoreFirmWare->Btn_Opz->click();
     EXPECT_EQ(state.LanguageName, "Italian");
     EXPECT_TRUE(FFabricoreFirmWare->Timer_Update->isActive());
-    QFile settings(dir.file("Fabricor.xml"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(settings.readAll().contains("<language>Italian</language>"));
-    settings.close();
+    EXPECT_TRUE(Read_File(dir.file("Fabricor.xml")).contains("<language>Italian</language>"));
     Restart();
     EXPECT_EQ(state.LanguageName, "Italian");
     EXPECT_EQ(FFabricoreFirmWare->L_Step[0]->text(), "Passo 1");

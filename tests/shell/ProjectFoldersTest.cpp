@@ -9,6 +9,7 @@
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         TempAppDir app;
         const QString projects = app.file("PROJECTS");
         QDir().mkpath(projects + "/Existing");
-        QFile(projects + "/a_file").open(QIODevice::WriteOnly);
+        Write_File(projects + "/a_file", {});
         ASSERT_EQ(::mkfifo(QFile::encodeName(projects + "/a_fifo").constData(), 0600), 0);
         ASSERT_TRUE(QFile::link(projects + "/nowhere", projects + "/a_dangling_link"));
         const QStringList before = Tree(app.path());
@@ -99,7 +100,7 @@ TEST(ProjectFolderCreation, ExistingProjectDirOnlyForAPlainNameOfAFolder) {
     const QString projects = app.file("PROJECTS");
     QDir().mkpath(projects + "/Line 1");
     QDir().mkpath(app.file("outside"));
-    QFile(projects + "/a_file").open(QIODevice::WriteOnly);
+    Write_File(projects + "/a_file", {});
     struct Case {
         QString name;
         bool open;
@@ -118,7 +119,7 @@ TEST(ProjectFolderCreation, ExistingProjectDirOnlyForAPlainNameOfAFolder) {
 TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
     TempAppDir app;
     for (const char* folder : {"Alpha", "beta", ".hidden"}) QDir(app.path()).mkdir(folder);
-    QFile(app.file("file.txt")).open(QIODevice::WriteOnly);
+    Write_File(app.file("file.txt"), {});
     ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("fifo")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(app.file("nowhere"), app.file("dangling")));
     ASSERT_TRUE(QFile::link(app.file("Alpha"), app.file("link to Alpha")));
@@ -196,11 +197,7 @@ TEST(DeviceType, Table) {
     for (const Case& c : cases) {
         TempAppDir dir;
         const QString path = dir.file("ParGen.xml");
-        if (c.content) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
-        }
+        if (c.content) Write_File(path, c.content);
         EXPECT_EQ(Device_Type_Of(path), c.type) << c.what;
     }
 }

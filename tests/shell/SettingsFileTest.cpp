@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "shell/SettingsFile.h"
 #include "shell/UComon.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The values read from a file, in a form a table can state in one line.
 struct Kept {
@@ -34,7 +28,7 @@ void PrintTo(const Kept& k, std::ostream* os) {
 
 Kept Read_Kept(const QByteArray& content, bool writeFile = true) {
     TempAppDir dir;
-    if (writeFile) Write(dir.file("Fabricor.xml"), content);
+    if (writeFile) Write_File(dir.file("Fabricor.xml"), content);
     AppState state;
     state.ProjectName = "stale";
     state.EnableInternet = true;

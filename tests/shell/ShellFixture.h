@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
 #include "shell/AppWindows.h"
 #include "shell/UComon.h"
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
+#include "support/TestFiles.h"
 
 // A temporary program folder, recorded message boxes and the seven windows started in it.
 class ShellFixture : public ::testing::Test {
@@ -25,9 +25,7 @@ class ShellFixture : public ::testing::Test {
     }
 
     void Write_File(const QString& relative, const QByteArray& bytes) {
-        QFile file(dir.file(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ::Write_File(dir.file(relative), bytes);
     }
 
     void Make_Project(const QString& name) {

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
 #include <QSet>
 
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 const QString kLanguageDir = QStringLiteral(APP_DIR "/LANGUAGE/");
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool Has_Outer_Blank(const QString& text) {
     return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
@@ -25,7 +20,7 @@ bool Has_Outer_Blank(const QString& text) {
 // The Italian file names every text of the table once and nothing else, and keeps the
 // blanks that join a text to what the program puts beside it.
 TEST(ShippedLanguages, ItalianTranslatesEveryTextOnce) {
-    const QByteArray bytes = Read(kLanguageDir + "Italian.lng");
+    const QByteArray bytes = Read_File(kLanguageDir + "Italian.lng");
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with a byte-order mark";
     const QStringList english = Default_Lang_Texts();
     QSet<int> named;

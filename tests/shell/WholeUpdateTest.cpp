@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QProcess>
@@ -12,11 +13,12 @@
 #include <QToolButton>
 
 #include "ModalWatcher.h"
-#include "update/ProgramProcess.h"
 #include "ShellFixture.h"
 #include "shell/UAbout.h"
-#include "update/UBoot.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "support/TestFiles.h"
+#include "update/ProgramProcess.h"
+#include "update/UBoot.h"
 
 namespace {
 
@@ -35,11 +37,6 @@ QByteArray Random_Bytes(int size) {
     QByteArray bytes(size, '\0');
     for (char& byte : bytes) byte = char(generator.bounded(256));
     return bytes;
-}
-
-QByteArray Read_All(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // bootsim as a program; its device path is the first line it prints.
@@ -135,10 +132,10 @@ TEST_F(WholeUpdateProgram, SerialUpdateFromTheMainWindowReachesTheDevice) {
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
     EXPECT_GT(updateMs, 0);
     EXPECT_LT(updateMs, kUpdateLimitMs);
-    EXPECT_EQ(Read_All(dir.file("exit_code")).trimmed(), "0");
-    const QByteArray bank = Read_All(dir.file("PROJECTS/Line 1/bin/bank.bin"));
+    EXPECT_EQ(Read_File(dir.file("exit_code")).trimmed(), "0");
+    const QByteArray bank = Read_File(dir.file("PROJECTS/Line 1/bin/bank.bin"));
     ASSERT_FALSE(bank.isEmpty());
-    const QByteArray memory = Read_All(dir.file("memory.bin"));
+    const QByteArray memory = Read_File(dir.file("memory.bin"));
     ASSERT_GE(memory.size(), kConfigurationAddress - kMemoryFileBase + bank.size());
     EXPECT_EQ(memory.mid(kFirmwareAddress - kMemoryFileBase, firmware.size()), firmware);
     EXPECT_EQ(memory.mid(kConfigurationAddress - kMemoryFileBase, bank.size()), bank);
@@ -162,7 +159,7 @@ TEST_F(WholeUpdateProgram, ProgramRunsOnAfterTheWaitAndAfterTheWindowCloses) {
     clock.start();
     FFabricoreFirmWare->Start_Program(dir.file("LongUpdater"), ProgramArguments(), 0);
     EXPECT_LT(clock.elapsed(), 1500);
-    const qint64 pid = Read_All(dir.file("pid")).trimmed().toLongLong();
+    const qint64 pid = Read_File(dir.file("pid")).trimmed().toLongLong();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(Process_Running(pid));
 

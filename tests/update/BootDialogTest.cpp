@@ -16,13 +16,14 @@
 #include <QToolButton>
 
 #include "FakeEcho.h"
+#include "UpdateTestSupport.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+#include "support/RecordingMessages.h"
+#include "support/TestFiles.h"
 #include "update/JobFile.h"
 #include "update/PingCheck.h"
 #include "update/UBoot.h"
-#include "shell/UComon.h"
-#include "language/ULanguage.h"
-#include "UpdateTestSupport.h"
-#include "support/RecordingMessages.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST_F(BootDialog, EthernetUpdateStoresTheAddressWritesTheJobAndStartsLanFlasher
     EXPECT_EQ(state.UpdateOptionIndex, 1);
     EXPECT_FALSE(state.ReadBack);
     JobSettings job{"192.168.2.010", 1, false, state.MasterDir, state.ProjectDir};
-    EXPECT_EQ(Read_All(Job_File_Path(dir.path())), Job_File_Contents(job));
+    EXPECT_EQ(Read_File(Job_File_Path(dir.path())), Job_File_Contents(job));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program,
               On_Windows() ? dir.path() + "\\LanFlasher.exe" : dir.filePath("LanFlasher"));
@@ -414,9 +415,9 @@ TEST_F(BootDialog, TwoEthernetUpdatesInARowRunLanFlasherWithTheSecondJob) {
 
     JobSettings first{"127.0.0.1", 0, true, state.MasterDir, state.ProjectDir};
     JobSettings second{"127.0.0.1", 2, false, state.MasterDir, state.ProjectDir};
-    EXPECT_EQ(Read_All(dir.filePath("run0.xml")), Job_File_Contents(first));
-    EXPECT_EQ(Read_All(dir.filePath("run1.xml")), Job_File_Contents(second));
-    EXPECT_EQ(Read_All(dir.filePath("run1.arguments")), "0\n");
-    EXPECT_EQ(Read_All(Job_File_Path(dir.path())), Job_File_Contents(second));
+    EXPECT_EQ(Read_File(dir.filePath("run0.xml")), Job_File_Contents(first));
+    EXPECT_EQ(Read_File(dir.filePath("run1.xml")), Job_File_Contents(second));
+    EXPECT_EQ(Read_File(dir.filePath("run1.arguments")), "0\n");
+    EXPECT_EQ(Read_File(Job_File_Path(dir.path())), Job_File_Contents(second));
     EXPECT_EQ(state.LastIpAddress, "127.0.0.1");
 }

@@ -4,8 +4,9 @@
 #include <QDomDocument>
 #include <QTemporaryDir>
 
-#include "update/JobFile.h"
 #include "UpdateTestSupport.h"
+#include "support/TestFiles.h"
+#include "update/JobFile.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(JobFile, SecondJobReplacesTheFirstWhole) {
     job.optionIndex = 2;
     job.ipAddress = "10.0.0.7";
     ASSERT_TRUE(Write_Job_File(path, job).ok());
-    EXPECT_EQ(Read_All(path), Job_File_Contents(job));
+    EXPECT_EQ(Read_File(path), Job_File_Contents(job));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"LanFlasher.xml"}));
 }
 

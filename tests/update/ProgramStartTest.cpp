@@ -10,9 +10,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include "UpdateTestSupport.h"
+#include "support/TestFiles.h"
 #include "update/ProgramProcess.h"
 #include "update/ProgramStart.h"
-#include "UpdateTestSupport.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(ProgramStart, ReturnsWhenTheProgramEndsWithItsArguments) {
     EXPECT_GE(elapsed, 1900);
     EXPECT_LT(elapsed, 3000);
     // Each argument arrives whole: no shell took the list apart.
-    EXPECT_EQ(Read_All(dir.filePath("args")), "\\\\.\\COM3\ntwo words\n\"quoted\"\n");
+    EXPECT_EQ(Read_File(dir.filePath("args")), "\\\\.\\COM3\ntwo words\n\"quoted\"\n");
 }
 
 TEST_F(ProgramStart, ProgramRunsOnAfterTheLimit) {

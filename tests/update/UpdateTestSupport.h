@@ -18,8 +18,3 @@ inline QString Write_Script(const QString& path, const QByteArray& body) {
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return path;
 }
-
-inline QByteArray Read_All(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
