@@ -7,7 +7,7 @@ class QWidget;
 // Every window shows its message boxes through this interface, so that tests can
 // answer and record them instead of a person.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // A modal error box with an OK button.
     virtual void Error(QWidget* parent, const QString& text) = 0;

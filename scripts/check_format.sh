@@ -13,13 +13,12 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 
-bad=()
-for file in "${sources[@]}"; do
-    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || bad+=("$file")
-done
-if [ ${#bad[@]} -gt 0 ]; then
+# One clang-format run over every file; it names each file that differs.
+report=$(clang-format --dry-run --Werror "${sources[@]}" 2>&1)
+status=$?
+if [ "$status" -ne 0 ]; then
     echo "Not formatted as .clang-format says (fix with scripts/check_format.sh --fix):"
-    printf '  %s\n' "${bad[@]}"
+    printf '%s\n' "$report" | grep -oE '^[^:]+\.(cpp|h):' | sort -u | sed 's/:$//; s/^/  /'
     exit 1
 fi
 echo "${#sources[@]} files formatted as .clang-format says."

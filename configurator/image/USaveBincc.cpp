@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "common/AtomicFile.h"
 #include "image/ValueRules.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
-#include "common/AtomicFile.h"
 
 using image_layout::ImageField;
 namespace fields = image_fields;

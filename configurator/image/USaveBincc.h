@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "image/DeviceImage.h"
 #include "common/OpResult.h"
+#include "image/DeviceImage.h"
 
 class ParGenFile;
 

@@ -1,7 +1,7 @@
 #include "settings/ParGenFields.h"
 
-#include "settings/ParGenNumber.h"
 #include "settings/ParGenFile.h"
+#include "settings/ParGenNumber.h"
 
 const std::vector<ParGenKeyInfo>& ParGen_Key_Table() {
     using K = ParGenKind;

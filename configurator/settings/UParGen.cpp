@@ -11,10 +11,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "common/MessageBoxes.h"
 #include "settings/CategoryPanel.h"
 #include "settings/ParGenChecks.h"
 #include "settings/ParGenFile.h"
-#include "common/MessageBoxes.h"
 #include "shell/UComon.h"
 
 TFParGen* FParGen = nullptr;

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/WindowStyle.h"
 #include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
-#include "common/WindowStyle.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ void TFParGen::Create_Connection_Panel() {
     E_Connection_Secondary_DNS =
         Make_Byte_Row(body, QStringLiteral("E_Connection_Secondary_DNS"), Field_Top(5));
     CP_Ethernet_Connection->Set_Panel_Height(Field_Top(5) + kEditHeight + CPG->Header_Height() +
-                                           kPanelBottomMargin);
+                                             kPanelBottomMargin);
 }
 
 void TFParGen::Map_Fields_To_Keys() {

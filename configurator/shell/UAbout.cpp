@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "common/WindowStyle.h"
 #include "shell/AboutLogo.h"
 #include "shell/MakerWeb.h"
 #include "shell/UComon.h"
 #include "shell/VersionCheck.h"
-#include "common/WindowStyle.h"
 
 TFAbout* FAbout = nullptr;
 

@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "shell/VersionQuery.h"
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
 #include "shell/DeviceType.h"
 #include "shell/MakerWeb.h"
-#include "common/MessageBoxes.h"
 #include "shell/ProjectFolders.h"
 #include "shell/SettingsFile.h"
 #include "shell/UAbout.h"
@@ -27,7 +27,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
-#include "common/WindowStyle.h"
+#include "shell/VersionQuery.h"
 #include "update/UBoot.h"
 
 TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;
@@ -65,7 +65,7 @@ constexpr int kStepIconSize = 24;
 constexpr QRect kSeparatorRect(10, 251, 674, 1);  // under the last step
 constexpr int kBrivexMargin = 8;                  // from the client area's edges
 
-constexpr int kFirstUpdateCheckMs = 60000;  // first version check one minute after start
+constexpr int kFirstUpdateCheckMs = 60000;     // first version check one minute after start
 constexpr int kUpdateCheckPeriodMs = 7200000;  // later checks every two hours
 
 const QString kTitleText =

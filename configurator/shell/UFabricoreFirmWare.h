@@ -4,8 +4,8 @@
 #include <array>
 #include <functional>
 
-#include "update/ProgramStart.h"
 #include "image/USaveBincc.h"
+#include "update/ProgramStart.h"
 
 struct AppState;
 class QFrame;

@@ -8,10 +8,10 @@
 #include <QStyle>
 
 #include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
-#include "common/WindowStyle.h"
 
 TFNew_Project* FNew_Project = nullptr;
 

@@ -7,9 +7,9 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include "common/WindowStyle.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
-#include "common/WindowStyle.h"
 
 TFOpenConf* FOpenConf = nullptr;
 

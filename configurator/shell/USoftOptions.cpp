@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "shell/MakerWeb.h"
 #include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "language/ULanguage.h"
+#include "shell/MakerWeb.h"
 #include "shell/SoftOptionsLogic.h"
 #include "shell/UComon.h"
 #include "shell/VersionQuery.h"
-#include "common/WindowStyle.h"
-#include "language/ULanguage.h"
 
 TFSoftOptions* FSoftOptions = nullptr;
 

@@ -6,12 +6,12 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include "common/WindowStyle.h"
 #include "shell/MakerWeb.h"
 #include "shell/SoftOptionsLogic.h"
 #include "shell/UComon.h"
 #include "shell/USoftOptions.h"
 #include "shell/VersionQuery.h"
-#include "common/WindowStyle.h"
 
 namespace {
 

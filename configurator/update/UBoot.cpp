@@ -9,19 +9,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "shell/UComon.h"
 #include "update/ComPorts.h"
 #include "update/IpAddress.h"
 #include "update/JobFile.h"
-#include "common/MessageBoxes.h"
 #include "update/PingCheck.h"
 #include "update/ProgramStart.h"
-#include "shell/UComon.h"
-#include "common/WindowStyle.h"
 
 TFBoot* FBoot = nullptr;
 
@@ -218,9 +217,7 @@ void TFBoot::Set_Lang() {
 void TFBoot::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    if (!event->spontaneous()) Centre_On_Screen(this);
 }
 
 // Puts the panels one under the other below the title, the button band at the bottom,

@@ -8,11 +8,11 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <QPushButton>
+#include <QTabWidget>
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "settings/UParGen.h"
-#include <QPushButton>
-#include <QTabWidget>
 
 #include "LocalHttpServer.h"
 #include "ShellFixture.h"
@@ -23,8 +23,8 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
-#include "update/UBoot.h"
 #include "shell/VersionQuery.h"
+#include "update/UBoot.h"
 
 namespace {
 
@@ -113,7 +113,8 @@ TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
         }
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             // The port list's refresh button has a fixed English hint.
-            if (widget->toolTip().isEmpty() || widget == static_cast<QWidget*>(FBoot->Btn_COM_List)) continue;
+            if (widget->toolTip().isEmpty() || widget == static_cast<QWidget*>(FBoot->Btn_COM_List))
+                continue;
             EXPECT_TRUE(
                 As_Shown(widget->toolTip(), Qt::AutoText).startsWith("Press &lt;Step 1&gt;"))
                 << window->metaObject()->className() << " " << widget->toolTip().toStdString();

@@ -16,6 +16,7 @@
 #include "ShellFixture.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "support/SimProcess.h"
 #include "support/TestFiles.h"
 #include "update/ProgramProcess.h"
 #include "update/UBoot.h"
@@ -38,33 +39,6 @@ QByteArray Random_Bytes(int size) {
     for (char& byte : bytes) byte = char(generator.bounded(256));
     return bytes;
 }
-
-// bootsim as a program; its device path is the first line it prints.
-class Simulator {
-  public:
-    ~Simulator() { Stop(); }
-    bool Start(const QString& memoryFile) {
-        process_.start(BOOTSIM_PATH, {"--memory", memoryFile});
-        if (!process_.waitForStarted(5000)) return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!process_.canReadLine() && clock.elapsed() < 5000) process_.waitForReadyRead(100);
-        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-        return !device_.isEmpty();
-    }
-    // Ends the simulator, which saves its memory on the way out.
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) process_.kill();
-        process_.waitForFinished(2000);
-    }
-    QString Device() const { return device_; }
-
-  private:
-    QProcess process_;
-    QString device_;
-};
 
 struct WholeUpdateProgram : ShellFixture {
     void SetUp() override {
@@ -108,8 +82,8 @@ TEST_F(WholeUpdateProgram, SerialUpdateFromTheMainWindowReachesTheDevice) {
     Write_Script("SerialFlasher", "\"" SERIAL_FLASHER_PATH
                                   "\" \"$@\" --close-when-done\n"
                                   "echo $? > \"$(dirname \"$0\")/exit_code\"\n");
-    Simulator simulator;
-    ASSERT_TRUE(simulator.Start(dir.file("memory.bin")));
+    SimProcess simulator;
+    ASSERT_TRUE(simulator.Start({"--memory", dir.file("memory.bin")}));
 
     ModalWatcher dialogs;
     qint64 updateMs = -1;

@@ -9,7 +9,7 @@
 // Message boxes for tests: records every box shown and answers questions with a
 // preset answer. Put in place for its lifetime.
 class RecordingMessages final : public MessageBoxes {
-public:
+  public:
     enum class Kind { Error, Warning, Information, Confirm };
     struct Shown {
         Kind kind;
@@ -22,9 +22,7 @@ public:
     RecordingMessages& operator=(const RecordingMessages&) = delete;
 
     void Error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
-    void Warning(QWidget*, const QString& text) override {
-        shown.push_back({Kind::Warning, text});
-    }
+    void Warning(QWidget*, const QString& text) override { shown.push_back({Kind::Warning, text}); }
     void Information(QWidget*, const QString& text) override {
         shown.push_back({Kind::Information, text});
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "update/ComPorts.h"
 #include "UpdateTestSupport.h"
+#include "update/ComPorts.h"
 
 TEST(ComPorts, NamesSortWithNumbersInNumericOrder) {
     const QStringList sorted = Sort_Port_Names(

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "update/IpAddress.h"
 #include "UpdateTestSupport.h"
+#include "update/IpAddress.h"
 
 namespace {
 

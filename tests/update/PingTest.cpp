@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "FakeEcho.h"
-#include "update/PingCheck.h"
 #include "UpdateTestSupport.h"
+#include "update/PingCheck.h"
 
 // The only real echo of the tests: the loopback address answers.
 TEST(PingCheck, LoopbackAnswersTwiceWellUnderASecond) {

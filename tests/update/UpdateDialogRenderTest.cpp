@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "update/UBoot.h"
-#include "shell/UComon.h"
-#include "language/ULanguage.h"
 #include "UpdateTestSupport.h"
+#include "language/ULanguage.h"
+#include "shell/UComon.h"
+#include "update/UBoot.h"
 
 namespace {
 

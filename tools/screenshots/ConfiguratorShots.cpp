@@ -97,11 +97,11 @@ bool Shoot_Settings(const ShotFolder& shots) {
     // With the port panels folded, the device type and the whole Ethernet panel fit.
     FParGen->CB_Device_Type_Type->setCurrentIndex(1);
     FParGen->Move_GroupBoxs();
-    FParGen->CP_Port0->setCollapsed(true);
-    FParGen->CP_Port1->setCollapsed(true);
+    FParGen->CP_Port0->Set_Collapsed(true);
+    FParGen->CP_Port1->Set_Collapsed(true);
     ok &= shots.Save(FParGen, "settings_ethernet");
-    FParGen->CP_Port0->setCollapsed(false);
-    FParGen->CP_Port1->setCollapsed(false);
+    FParGen->CP_Port0->Set_Collapsed(false);
+    FParGen->CP_Port1->Set_Collapsed(false);
     FParGen->hide();
     return ok;
 }

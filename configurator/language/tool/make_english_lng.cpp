@@ -2,9 +2,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "common/AtomicFile.h"
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
-#include "common/AtomicFile.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
