@@ -1,64 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
 
-#include <QPushButton>
-#include <QTabWidget>
-#include "ModalWatcher.h"
-#include "ShellFixture.h"
-#include "settings/UParGen.h"
-
 #include "LocalHttpServer.h"
+#include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
 #include "UrlRecorder.h"
+#include "settings/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
 #include "shell/VersionQuery.h"
+#include "support/WholeTexts.h"
 #include "update/UBoot.h"
 
 namespace {
 
 using Rendering = ShellFixture;
 
-// Every visible label and button shows its whole text inside its window.
+// Set SHELL_RENDER_DIR to keep a picture of each window checked.
 void Expect_No_Text_Cut(QWidget* window) {
-    window->show();
-    const QRect client = window->rect();
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty()) continue;
-        const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
-        EXPECT_TRUE(client.contains(area)) << label->text().toStdString();
-        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
-            << label->text().toStdString();
-    }
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || button->text().isEmpty()) continue;
-        EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()))
-            << button->text().toStdString();
-        if (qobject_cast<QCheckBox*>(button)) {
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-            continue;
-        }
-        // The caption with its picture, margins and padding.
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-    }
-    // A picture to look at when asked for.
-    const QString folder = qEnvironmentVariable("SHELL_RENDER_DIR");
-    if (!folder.isEmpty()) {
-        static int count = 0;
-        window->grab().save(QStringLiteral("%1/window%2.png").arg(folder).arg(++count));
-    }
+    Expect_Whole_Texts(window);
+    static int count = 0;
+    Save_Picture_If_Asked(window, "SHELL_RENDER_DIR", QStringLiteral("window%1").arg(++count));
 }
 
 }  // namespace
