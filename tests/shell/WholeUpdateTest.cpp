@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
-#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -16,6 +15,7 @@
 #include "ShellFixture.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "support/Platform.h"
 #include "support/SimProcess.h"
 #include "support/TestFiles.h"
 #include "update/ProgramProcess.h"
@@ -28,10 +28,6 @@ constexpr qint64 kFirmwareAddress = 0x4000;
 constexpr qint64 kConfigurationAddress = 0x24000;
 constexpr qint64 kMemoryFileBase = 0x4000;  // address of the memory file's first byte
 constexpr int kUpdateLimitMs = 60000;
-
-bool On_Windows() {
-    return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
-}
 
 QByteArray Random_Bytes(int size) {
     QRandomGenerator generator(52836);

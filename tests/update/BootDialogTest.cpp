@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -19,6 +18,7 @@
 #include "UpdateTestSupport.h"
 #include "language/ULanguage.h"
 #include "shell/UComon.h"
+#include "support/Platform.h"
 #include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 #include "update/JobFile.h"
@@ -96,10 +96,6 @@ QWidget* Next_Tab_Stop(QWidget* from) {
         }
     }
     return nullptr;
-}
-
-bool On_Windows() {
-    return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
 }
 
 }  // namespace

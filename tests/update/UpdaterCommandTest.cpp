@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QOperatingSystemVersion>
 #include <QProcess>
 
 #include "UpdateTestSupport.h"
+#include "support/Platform.h"
 #include "update/UpdaterCommand.h"
-
-namespace {
-
-bool On_Windows() {
-    return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
-}
-
-}  // namespace
 
 TEST(UpdateOptions, WordsForEveryOptionAndReadBack) {
     struct Case {
