@@ -1,13 +1,24 @@
 #include <signal.h>
 
 #include <QFile>
+#include <QProcess>
 #include <cerrno>
 
 #include "update/ProgramProcess.h"
 
-void Set_Program_Arguments(QProcess& process, const ProgramArguments& arguments, bool) {
+StartedProgram::~StartedProgram() = default;
+
+bool StartedProgram::Start(const QString& program, const ProgramArguments& arguments, bool,
+                           QString* error) {
+    QProcess process;
+    process.setProgram(program);
     process.setArguments(arguments.list);
+    if (process.startDetached(&pid_)) return true;
+    if (error) *error = process.errorString();
+    return false;
 }
+
+bool StartedProgram::Running() const { return Process_Running(pid_); }
 
 namespace {
 

@@ -1,21 +1,69 @@
 #include <windows.h>
 
+#include <QDir>
+#include <string>
+
 #include "update/ProgramProcess.h"
 
-void Set_Program_Arguments(QProcess& process, const ProgramArguments& arguments, bool hidden) {
-    // The command line reaches the program exactly as built.
-    process.setNativeArguments(arguments.commandLine);
-    process.setCreateProcessArgumentsModifier([hidden](QProcess::CreateProcessArguments* create) {
-        create->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        create->startupInfo->wShowWindow = WORD(hidden ? SW_HIDE : SW_SHOWNORMAL);
-    });
+namespace {
+
+HANDLE As_Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool Handle_Running(HANDLE process) {
+    DWORD exitCode = 0;
+    return GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
 }
+
+// The system's text for an error code, without its line end.
+QString System_Error_Text(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString message = length ? QString::fromWCharArray(text, int(length)).trimmed()
+                                   : QStringLiteral("error %1").arg(code);
+    LocalFree(text);
+    return message;
+}
+
+}  // namespace
+
+StartedProgram::~StartedProgram() {
+    // Closing the handle leaves the program running.
+    if (handle_) CloseHandle(As_Handle(handle_));
+}
+
+bool StartedProgram::Start(const QString& program, const ProgramArguments& arguments, bool hidden,
+                           QString* error) {
+    // The program's own path in quotes, then the command-line text exactly as built.
+    const QString nativeProgram = QDir::toNativeSeparators(program);
+    QString line = QLatin1Char('"') + nativeProgram + QLatin1Char('"');
+    if (!arguments.commandLine.isEmpty()) line += QLatin1Char(' ') + arguments.commandLine;
+    std::wstring commandLine = line.toStdWString();  // CreateProcessW may write into it
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = WORD(hidden ? SW_HIDE : SW_SHOWNORMAL);
+    PROCESS_INFORMATION started{};
+    const std::wstring application = nativeProgram.toStdWString();
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &started)) {
+        if (error) *error = System_Error_Text(GetLastError());
+        return false;
+    }
+    CloseHandle(started.hThread);
+    handle_ = reinterpret_cast<std::intptr_t>(started.hProcess);
+    pid_ = qint64(started.dwProcessId);
+    return true;
+}
+
+bool StartedProgram::Running() const { return handle_ && Handle_Running(As_Handle(handle_)); }
 
 bool Process_Running(qint64 pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
     if (!process) return false;
-    DWORD exitCode = 0;
-    const bool read = GetExitCodeProcess(process, &exitCode);
+    const bool running = Handle_Running(process);
     CloseHandle(process);
-    return read && exitCode == STILL_ACTIVE;
+    return running;
 }

@@ -81,7 +81,7 @@ QString Unstartable_Reason(const QString& program) {
     return QString();
 }
 
-bool Await_End(qint64 pid, int limitMs) {
+bool Await_End(const StartedProgram& program, int limitMs) {
     InputBlocker blocker;
     QElapsedTimer clock;
     clock.start();
@@ -89,7 +89,7 @@ bool Await_End(qint64 pid, int limitMs) {
     bool ended = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        ended = !Process_Running(pid);
+        ended = !program.Running();
         if (ended || clock.elapsed() >= limitMs) loop.quit();
     });
     poll.start(kProgramPollMs);
@@ -106,14 +106,14 @@ ProgramRun Start_And_Await_Program(const QString& program, const ProgramArgument
         run.error = Cannot_Start_Message(program, reason);
         return run;
     }
-    QProcess process;
-    process.setProgram(program);
-    Set_Program_Arguments(process, arguments, hidden);
-    if (!process.startDetached(&run.pid)) {
-        run.error = Cannot_Start_Message(program, process.errorString());
+    StartedProgram started;
+    QString reason;
+    if (!started.Start(program, arguments, hidden, &reason)) {
+        run.error = Cannot_Start_Message(program, reason);
         return run;
     }
     run.started = true;
-    run.ended = Await_End(run.pid, limitMs);
+    run.pid = started.Pid();
+    run.ended = Await_End(started, limitMs);
     return run;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +7,7 @@
 #include "shell/DeviceType.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
+#include "support/SpecialFiles.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 
@@ -77,7 +77,7 @@ TEST(ProjectFolderCreation, NamesTable) {
         const QString projects = app.file("PROJECTS");
         QDir().mkpath(projects + "/Existing");
         Write_File(projects + "/a_file", {});
-        ASSERT_EQ(::mkfifo(QFile::encodeName(projects + "/a_fifo").constData(), 0600), 0);
+        Make_Fifo_Or_File(projects + "/a_fifo");
         ASSERT_TRUE(QFile::link(projects + "/nowhere", projects + "/a_dangling_link"));
         const QStringList before = Tree(app.path());
 
@@ -120,7 +120,7 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
     TempAppDir app;
     for (const char* folder : {"Alpha", "beta", ".hidden"}) QDir(app.path()).mkdir(folder);
     Write_File(app.file("file.txt"), {});
-    ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("fifo")).constData(), 0600), 0);
+    Make_Fifo_Or_File(app.file("fifo"));
     ASSERT_TRUE(QFile::link(app.file("nowhere"), app.file("dangling")));
     ASSERT_TRUE(QFile::link(app.file("Alpha"), app.file("link to Alpha")));
 

@@ -3,10 +3,12 @@
 //     make_screenshots PROGRAM_FOLDER PICTURE_FOLDER
 //
 // PROGRAM_FOLDER is the built program folder (build/dist: LANGUAGE and bootsim are taken
-// from it). Exits 0 when every picture was written.
+// from it). Without bootsim there (the Windows build), SerialFlasher's pictures are left
+// out. Exits 0 when every picture was written.
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "ConfiguratorShots.h"
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const ShotFolder shots(pictureFolder);
     bool ok = Shoot_Configurator(programFolder, shots);
-    ok &= Shoot_Serial_Flasher(programFolder, shots);
+    if (QFileInfo::exists(programFolder + "/bootsim"))
+        ok &= Shoot_Serial_Flasher(programFolder, shots);
+    else
+        std::fprintf(stderr, "No bootsim in %s: SerialFlasher's pictures are left out.\n",
+                     qPrintable(programFolder));
     return ok ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QOperatingSystemVersion>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -17,13 +17,9 @@
 
 namespace {
 
+// The stand-in programs are shell scripts.
 struct ProgramStart : ::testing::Test {
-    void SetUp() override {
-        if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows) {
-            GTEST_SKIP() << "the stand-in programs are shell scripts";
-        }
-        ASSERT_TRUE(dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
         for (qint64 pid : toStop) Stop(pid);
     }

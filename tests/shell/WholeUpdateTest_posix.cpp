@@ -36,11 +36,8 @@ QByteArray Random_Bytes(int size) {
     return bytes;
 }
 
+// The simulator and the stand-in programs (shell scripts) need POSIX.
 struct WholeUpdateProgram : ShellFixture {
-    void SetUp() override {
-        if (On_Windows()) GTEST_SKIP() << "the simulator and the stand-ins need POSIX";
-    }
-
     // A stand-in program in the program folder.
     void Write_Script(const QString& name, const QByteArray& body) {
         Write_File(name, "#!/bin/sh\n" + body);

@@ -4,13 +4,14 @@
 #include <QThread>
 
 #include "BootSimServer.h"
-#include "SerialPortTransport.h"
+#include "SerialTransport.h"
 
 // The transport on a real pseudo-terminal: the simulator's device.
 TEST(SerialPortTransport, PseudoTerminalWithoutModemLinesAndItsHangUp) {
     bootsim::BootSimServer server;
     ASSERT_TRUE(server.start());
-    SerialPortTransport port;
+    const auto transport = Make_Serial_Port_Transport();
+    SerialTransport& port = *transport;
     ASSERT_TRUE(port.Open(server.devicePath()));
     // A pseudo-terminal has no DTR or RTS; that is not a failure of the port.
     EXPECT_TRUE(port.Raise_Dtr());

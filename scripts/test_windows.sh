@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and test programs (scripts/build_windows.sh) and runs every
+# Windows test under Wine. The update tests reach the Linux simulator of build/ (built by
+# test.sh before this). Without a Qt for MinGW it says so and ends with success.
+set -uo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export LINUX_BUILD="${LINUX_BUILD:-$ROOT/build}"
+"$ROOT/scripts/build_windows.sh"
+status=$?
+if [ $status -eq 3 ]; then
+    echo "Windows stage skipped: no Qt for MinGW at hand."
+    exit 0
+fi
+[ $status -eq 0 ] || exit $status
+cd "$ROOT/build-windows"
+ctest --output-on-failure --parallel "$(nproc)" "$@"

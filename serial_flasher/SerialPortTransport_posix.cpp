@@ -1,0 +1,104 @@
+// The serial port on POSIX systems: a QSerialPort, with the modem-control lines and the
+// hang-up of the device read from its file descriptor.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <cerrno>
+
+#include "SerialTransport.h"
+
+namespace {
+
+constexpr qint32 kBaudRate = 115200;
+
+// Sets (TIOCMBIS) or clears (TIOCMBIC) one modem-control line.
+bool Change_Line(QSerialPort& port, unsigned long request, int line) {
+    if (::ioctl(static_cast<int>(port.handle()), request, &line) == 0) return true;
+    // Pseudo-terminals and similar devices have no modem-control lines.
+    return errno == ENOTTY || errno == EINVAL;
+}
+
+// True when the port's device has hung up: a USB adapter pulled, the far end of a
+// pseudo-terminal closed.
+bool Port_Hung_Up(QSerialPort& port) {
+    if (!port.isOpen()) return false;
+    pollfd watched{static_cast<int>(port.handle()), POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLNVAL)) != 0;
+}
+
+// The port is created with the object, so the object must be created on the thread that uses
+// it. Reads never block: waiting bytes are pulled from the driver on demand.
+class SerialPortTransport final : public SerialTransport {
+  public:
+    bool Open(const QString& device) override {
+        port_.setPortName(device);
+        port_.setBaudRate(kBaudRate);
+        port_.setDataBits(QSerialPort::Data8);
+        port_.setParity(QSerialPort::NoParity);
+        port_.setStopBits(QSerialPort::OneStop);
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+        return port_.open(QIODevice::ReadWrite);
+    }
+
+    bool Raise_Dtr() override { return Change_Line(port_, TIOCMBIS, TIOCM_DTR); }
+
+    // The driver raises RTS (with DTR) when the port opens.
+    bool Lower_Rts() override { return Change_Line(port_, TIOCMBIC, TIOCM_RTS); }
+
+    void Purge() override {
+        if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
+    }
+
+    qint64 Bytes_Waiting() override {
+        Pull_Waiting_Bytes();
+        return port_.bytesAvailable();
+    }
+
+    QByteArray Read_All() override {
+        Pull_Waiting_Bytes();
+        return port_.readAll();
+    }
+
+    void Write(const QByteArray& data, int timeoutMs) override {
+        if (!port_.isOpen()) return;
+        port_.write(data);
+        port_.waitForBytesWritten(timeoutMs);
+    }
+
+    bool Wait_For_More(int timeoutMs) override {
+        const qint64 before = port_.bytesAvailable();
+        QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+        while (!deadline.hasExpired()) {
+            const int remaining = static_cast<int>(deadline.remainingTime());
+            if (!port_.isOpen() || !port_.waitForReadyRead(remaining)) {
+                // Time-out, or a port that cannot be read: let the rest of the time pass
+                // rather than return early and make the caller spin.
+                if (!deadline.hasExpired())
+                    QThread::msleep(static_cast<unsigned long>(deadline.remainingTime()));
+                break;
+            }
+            if (port_.bytesAvailable() > before) return true;
+        }
+        return port_.bytesAvailable() > before;
+    }
+
+    bool Gone() override {
+        return port_.error() == QSerialPort::ResourceError || Port_Hung_Up(port_);
+    }
+
+  private:
+    void Pull_Waiting_Bytes() {
+        // A zero wait moves whatever the driver holds into the port's buffer without blocking.
+        if (port_.isOpen()) port_.waitForReadyRead(0);
+    }
+
+    QSerialPort port_;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialTransport> Make_Serial_Port_Transport() {
+    return std::make_unique<SerialPortTransport>();
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include "ModalWatcher.h"
+#include "ShellFixture.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "support/TestFiles.h"
+#include "update/ComPorts.h"
+#include "update/UBoot.h"
+
+// Step 3 on Windows through a real COM port. tests/windows/step3_update_test.sh links the
+// simulator (bootsim on Linux) as a COM port of the Wine prefix and names the port and the
+// simulator's memory file in RE52836_SIM_COM and RE52836_SIM_MEMORY; without them the case
+// is skipped.
+
+namespace {
+
+constexpr int kFirmwareBytes = 1024;
+constexpr qint64 kFirmwareOffset = 0;             // address 0x4000 in the memory file
+constexpr qint64 kConfigurationOffset = 0x20000;  // address 0x24000
+constexpr int kUpdateLimitMs = 90000;
+
+QByteArray Random_Bytes(int size) {
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) byte = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+struct ComPortUpdateProgram : ShellFixture {
+    void SetUp() override {
+        port = qEnvironmentVariable("RE52836_SIM_COM");
+        memoryFile = qEnvironmentVariable("RE52836_SIM_MEMORY");
+        if (port.isEmpty() || memoryFile.isEmpty())
+            GTEST_SKIP()
+                << "needs the simulator on a COM port (tests/windows/step3_update_test.sh)";
+    }
+    void TearDown() override {
+        // SerialFlasher's window stays open until closed; end it with the test.
+        QProcess::execute("taskkill", {"/f", "/im", "SerialFlasher.exe"});
+        ShellFixture::TearDown();
+    }
+
+    // Waits until the simulator's memory file holds `bytes` at `offset`.
+    bool Memory_Holds(const QByteArray& firmware, const QByteArray& bank, int limitMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < limitMs) {
+            const QByteArray memory = Read_File(memoryFile);
+            if (memory.mid(kFirmwareOffset, firmware.size()) == firmware &&
+                memory.mid(kConfigurationOffset, bank.size()) == bank)
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    QString port;        // "COM7"
+    QString memoryFile;  // the simulator's memory
+};
+
+}  // namespace
+
+// The port list holds the simulator's COM port; the serial form started from Step 3 runs
+// the real SerialFlasher.exe on it, and firmware and configuration reach the device.
+TEST_F(ComPortUpdateProgram, SerialFormUpdatesTheDeviceOnItsComPort) {
+    EXPECT_TRUE(Get_Com_Ports().contains(port.mid(3))) << Get_Com_Ports().join(' ').toStdString();
+
+    Make_Project("Line 1");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+               "</Conf_Settings>");
+    Write_File("PROJECTS/Line 1/ParGen.xml",
+               "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+    const QByteArray firmware = Random_Bytes(kFirmwareBytes);
+    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+    Write_File("MASTER/rud52836.sim", firmware);
+    ASSERT_TRUE(QFile::copy(SERIAL_FLASHER_PATH, dir.file("SerialFlasher.exe")));
+
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) {
+        EXPECT_EQ(FBoot->Form_Type, 0);
+        const int entry = FBoot->CB_COM_Port->findText(port);
+        ASSERT_GE(entry, 0) << "the serial form does not list " << port.toStdString();
+        FBoot->CB_COM_Port->setCurrentIndex(entry);
+        FBoot->CB_Update_Options->setCurrentIndex(0);
+        FBoot->Btn_Update->click();
+    });
+    Start();
+    // SerialFlasher keeps its window open until the user closes it: the wait is kept short
+    // and the device's memory is watched instead.
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 500;
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+
+    const QByteArray bank = Read_File(dir.file("PROJECTS/Line 1/bin/bank.bin"));
+    ASSERT_EQ(bank.size(), 17);
+    EXPECT_TRUE(Memory_Holds(firmware, bank, kUpdateLimitMs));
+}

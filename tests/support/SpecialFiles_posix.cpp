@@ -1,0 +1,7 @@
+#include <sys/stat.h>
+
+#include <QFile>
+
+#include "support/SpecialFiles.h"
+
+void Make_Fifo_Or_File(const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }
