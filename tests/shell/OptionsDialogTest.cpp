@@ -18,6 +18,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/USoftOptions.h"
+#include "support/Platform.h"
 #include "support/TestFiles.h"
 
 inline void PrintTo(const LanguagePage& p, std::ostream* os) {
@@ -103,8 +104,12 @@ TEST(LanguageFileList, OnlyPlainWritableFilesSortedIgnoringCase) {
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.lng"));
     ASSERT_TRUE(QFile::link(dir.file("English.lng"), dir.file("Link.lng")));
+    // Windows matches "*.lng" in any capitals, and a link made there is a shortcut: a plain
+    // file.
     EXPECT_EQ(Create_Lang_List(dir.path()),
-              QStringList({"Deutsch.lng", "English.lng", "italian.lng"}));
+              On_Windows() ? QStringList({"Deutsch.lng", "English.lng", "italian.lng", "Link.lng",
+                                          "Upper.LNG"})
+                           : QStringList({"Deutsch.lng", "English.lng", "italian.lng"}));
     EXPECT_EQ(Create_Lang_List(dir.file("missing")), QStringList());
     EXPECT_EQ(Language_Of_File("Italian.lng"), "Italian");
 }

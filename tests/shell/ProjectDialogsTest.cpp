@@ -106,7 +106,7 @@ TEST_F(OpenConfDialog, SelectionRules) {
 
     // The open configuration is selected, also when its name differs in capitals.
     state.ProjectName = "gamma";
-    state.ProjectDir = state.ProjectsDir + "/GAMMA";
+    state.ProjectDir = Join_Path(state.ProjectsDir, "GAMMA");
     FOpenConf->FormShow();
     EXPECT_EQ(FOpenConf->ListBox1->currentRow(), listed.indexOf("Gamma"));
     EXPECT_EQ(FOpenConf->Name_Conf, "Gamma");

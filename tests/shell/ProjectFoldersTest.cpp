@@ -7,6 +7,7 @@
 #include "shell/DeviceType.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
+#include "support/Platform.h"
 #include "support/SpecialFiles.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
@@ -35,11 +36,11 @@ QStringList Tree(const QString& root) {
 TEST(ProgramFolders, CreatedBesideTheExecutable) {
     TempAppDir dir;
     AppState state;
-    Prepare_Program_Folders(state, dir.path() + "/");
+    Prepare_Program_Folders(state, dir.path() + QDir::separator());
     EXPECT_EQ(state.AppDir, dir.path());
-    EXPECT_EQ(state.ProjectsDir, dir.path() + "/PROJECTS");
-    EXPECT_EQ(state.MasterDir, dir.path() + "/MASTER");
-    EXPECT_EQ(state.LanguageDir, dir.path() + "/LANGUAGE");
+    EXPECT_EQ(state.ProjectsDir, dir.file("PROJECTS"));
+    EXPECT_EQ(state.MasterDir, dir.file("MASTER"));
+    EXPECT_EQ(state.LanguageDir, dir.file("LANGUAGE"));
     EXPECT_EQ(Tree(dir.path()), QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
     Prepare_Program_Folders(state, dir.path());  // a second start finds them there
     EXPECT_EQ(Tree(dir.path()), QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
@@ -126,7 +127,9 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
 
     QStringList names = List_Project_Folders(app.path());
     names.sort();
-    EXPECT_EQ(names, QStringList({".hidden", "Alpha", "beta", "link to Alpha"}));
+    // A link made on Windows is a shortcut file, which is no folder.
+    EXPECT_EQ(names, On_Windows() ? QStringList({".hidden", "Alpha", "beta"})
+                                  : QStringList({".hidden", "Alpha", "beta", "link to Alpha"}));
     EXPECT_TRUE(List_Project_Folders(app.file("missing")).isEmpty());
 
     const QStringList list = {"Alpha", "beta", "BETA2"};
@@ -171,10 +174,11 @@ TEST(ProjectFolderNames, ExistingNamesThatOpen) {
 }
 
 TEST(ProjectFolderNames, NameWithinProjects) {
-    const QString projects = "/app/PROJECTS";
-    EXPECT_EQ(Project_Name_In(projects, "/app/PROJECTS/Line 1"), "Line 1");
+    const QString projects = QDir::toNativeSeparators("/app/PROJECTS");
+    const QString line1 = QDir::toNativeSeparators("/app/PROJECTS/Line 1");
+    EXPECT_EQ(Project_Name_In(projects, line1), "Line 1");
     EXPECT_EQ(Project_Name_In(projects, ""), "");
-    EXPECT_EQ(Project_ParGen_File("/app/PROJECTS/Line 1"), "/app/PROJECTS/Line 1/ParGen.xml");
+    EXPECT_EQ(Project_ParGen_File(line1), QDir::toNativeSeparators("/app/PROJECTS/Line 1/ParGen.xml"));
     EXPECT_EQ(Project_ParGen_File(""), "");
 }
 
