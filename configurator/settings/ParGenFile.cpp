@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "common/AtomicFile.h"
+#include "common/XmlReading.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ ParGenFile ParGenFile::Load(const QString& path) {
 
 // Keeps, for each element directly below the document's first node, the first
 // one's text, or no value when it holds elements. Whitespace-only texts are kept
-// as they are, so that a written value reads back unchanged.
+// as they are, so that a written value reads back unchanged. A document type
+// declaration makes the file malformed.
 void ParGenFile::Parse(QIODevice& source) {
     QXmlStreamReader reader(&source);
     reader.setNamespaceProcessing(false);
@@ -59,12 +61,11 @@ void ParGenFile::Parse(QIODevice& source) {
     QString text;
     bool holdsElements = false;
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        switch (Read_Xml_Token(reader)) {
             case QXmlStreamReader::StartDocument:
                 // An XML declaration is a node ahead of the record element.
                 firstNodeSeen = !reader.documentVersion().isEmpty();
                 break;
-            case QXmlStreamReader::DTD:
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction:
                 if (depth == 0) firstNodeSeen = true;

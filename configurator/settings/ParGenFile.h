@@ -18,8 +18,8 @@ class ParGenFile {
     enum class State { Missing, Loaded, Malformed };
 
     // Loads the file at `path`. A missing file gives State::Missing; a file that is
-    // not well-formed gives State::Malformed with the parser's message, and so does a
-    // file above 1 MiB, which is not read.
+    // not well-formed gives State::Malformed with the parser's message, and so do a
+    // file above 1 MiB, which is not read, and one with a document type declaration.
     static ParGenFile Load(const QString& path);
 
     State state() const { return state_; }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/AtomicFile.h"
+#include "common/XmlReading.h"
 #include "shell/UComon.h"
 
 namespace {
@@ -47,7 +48,8 @@ using Values = std::array<std::optional<QString>, kValueCount>;
 // tree, so neither the depth nor the size of the file can exhaust the stack. Each
 // step of a path takes the first child element of that exact name; a value counts
 // once its element has ended and only when it holds text alone. A fault in the file
-// ends the reading; values complete before it are kept.
+// ends the reading; values complete before it are kept. A document type declaration
+// is such a fault; as it comes before any element, the file then gives no value.
 class SettingsReader {
   public:
     Values Read(const QByteArray& bytes) {
@@ -55,7 +57,7 @@ class SettingsReader {
         // Names are compared as they are written, prefix included.
         reader.setNamespaceProcessing(false);
         while (!reader.atEnd() && !reader.hasError()) {
-            switch (reader.readNext()) {
+            switch (Read_Xml_Token(reader)) {
                 case QXmlStreamReader::StartElement:
                     // Nesting far beyond the file's three levels is a fault; stopping
                     // here also bounds the parser's own stack of open elements.

@@ -15,9 +15,9 @@ QString Settings_File_Path(const QString& appDir);
 
 // Sets the seven kept fields of `state` from the settings file in `appDir`. The values
 // are read below the file's first element, whatever its name. A missing file, a file
-// above 1 MiB, a missing element, or one that holds elements instead of text gives
-// each value its default; in a file that is not well-formed, values complete before
-// the fault are kept. Shows nothing.
+// above 1 MiB or with a document type declaration, a missing element, or one that
+// holds elements instead of text gives each value its default; in a file that is not
+// well-formed, values complete before the fault are kept. Shows nothing.
 void Read_Settings_File(AppState& state, const QString& appDir);
 
 // Sets the seven kept fields to their defaults.

@@ -58,15 +58,33 @@ TEST(ParGenFile, ReadsKeysFromTheFirstNodeOnly) {
     }
 }
 
+// A file that is not well-formed, or has a document type declaration, which a
+// parameter file never has, is refused before any entity it declares is expanded.
 TEST(ParGenFile, MalformedFileNamesFileLineAndColumn) {
-    TempAppDir dir;
-    const QString path = Write_File(dir.file("ParGen.xml"), "<Par_Gen>\n<A>1</B>\n</Par_Gen>");
-    const ParGenFile file = ParGenFile::Load(path);
-    EXPECT_EQ(file.state(), ParGenFile::State::Malformed);
-    EXPECT_TRUE(file.Error_Text().contains("ParGen.xml")) << file.Error_Text().toStdString();
-    EXPECT_TRUE(file.Error_Text().contains("line 2")) << file.Error_Text().toStdString();
-    EXPECT_TRUE(file.Error_Text().contains("column")) << file.Error_Text().toStdString();
-    EXPECT_FALSE(file.Value("A").has_value());
+    struct Case {
+        const char* name;
+        QByteArray document;
+        const char* line;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"tags do not match", "<Par_Gen>\n<A>1</B>\n</Par_Gen>", "line 2", "mismatch"},
+        {"document type declaration", "<!DOCTYPE Par_Gen>\n<Par_Gen><A>1</A></Par_Gen>", "line 1",
+         "document type declaration"},
+        {"declared entity referenced many times",
+         Entity_Expansion_Document({"Par_Gen", "A"}, 64 * 1024), "line 1",
+         "document type declaration"},
+    };
+    for (const Case& c : cases) {
+        TempAppDir dir;
+        const ParGenFile file = ParGenFile::Load(Write_File(dir.file("ParGen.xml"), c.document));
+        const std::string error = file.Error_Text().toStdString();
+        EXPECT_EQ(file.state(), ParGenFile::State::Malformed) << c.name;
+        for (const char* part : {"ParGen.xml", c.line, "column", c.reason}) {
+            EXPECT_TRUE(file.Error_Text().contains(part)) << c.name << ": " << error;
+        }
+        EXPECT_FALSE(file.Value("A").has_value()) << c.name;
+    }
 }
 
 // A file far beyond any real one is refused before it is read, like a malformed one.

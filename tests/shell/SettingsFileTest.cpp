@@ -134,6 +134,13 @@ TEST(SettingsFileRead, Table) {
          "<lastipadd><ipaddress>10.0",
          {"Line 1", "192.168.2.205", "English", 0, 0, 0, 0}},
         {"fault after the root keeps its values", kFull + "<second/>", kFullValues},
+        // A settings file never has a document type declaration; one that has is no
+        // settings file, and no entity it declares is expanded.
+        {"document type declaration", "<!DOCTYPE Conf_Settings SYSTEM \"s.dtd\">\n" + kFull,
+         kDefaults},
+        {"declared entity referenced many times",
+         Entity_Expansion_Document({"Conf_Settings", "lastproj", "projectname"}, 64 * 1024),
+         kDefaults},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read_Kept(c.content), c.expected) << c.what;

@@ -15,3 +15,17 @@ QByteArray Read_File(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QByteArray Entity_Expansion_Document(const QList<QByteArray>& path, qsizetype size) {
+    QByteArray open;
+    QByteArray close;
+    for (const QByteArray& name : path) {
+        open += "<" + name + ">";
+        close.prepend("</" + name + ">");
+    }
+    const QByteArray head =
+        "<!DOCTYPE " + path.first() + " [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>" + open;
+    const QByteArray reference = "&a;";
+    const qsizetype count = (size - head.size() - close.size()) / reference.size();
+    return head + reference.repeated(count) + close;
+}
