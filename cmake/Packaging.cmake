@@ -1,8 +1,12 @@
 # `cmake --build build --target package` makes an archive of the ready program folder:
-# the programs, LANGUAGE with its files and flags, empty MASTER and PROJECTS, the README.
+# the programs, LANGUAGE with its files and flags, Qt's translations for the shipped
+# languages in "translations", empty MASTER and PROJECTS, the README.
 # It runs on Debian 12 with the Qt runtime packages named in the README.
 install(TARGETS configurator SerialFlasher bootsim RUNTIME DESTINATION .)
 install(DIRECTORY ${APP_DIR}/LANGUAGE DESTINATION .)
+foreach(file IN LISTS SHIPPED_QT_TRANSLATIONS)
+  install(FILES ${APP_DIR}/translations/${file} DESTINATION translations)
+endforeach()
 install(DIRECTORY DESTINATION MASTER)
 install(DIRECTORY DESTINATION PROJECTS)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
