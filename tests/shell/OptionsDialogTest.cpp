@@ -19,6 +19,7 @@
 #include "shell/USoftOptions.h"
 #include "support/TestFiles.h"
 #include "support/UserActions.h"
+#include "support/WholeTexts.h"
 
 inline void PrintTo(const LanguagePage& p, std::ostream* os) {
     *os << "{pages " << p.pages << ", prev " << p.prev << ", next " << p.next << ", first "
@@ -241,6 +242,7 @@ TEST_F(OptionsDialog, FlagsAreScaledDownButNeverUp) {
     Start();
     TFSoftOptions* d = FSoftOptions;
     d->show();
+    Save_Picture_If_Asked(d, "SHELL_RENDER_DIR", "options_flag_sizes");
     for (const Case& c : cases) {
         const int slot = Slot_Of(d, c.language);
         ASSERT_NE(slot, 0) << c.language;
