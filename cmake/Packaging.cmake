@@ -1,5 +1,6 @@
 # `cmake --build build --target package` makes an archive of the ready program folder:
-# the programs, LANGUAGE with its files and flags, empty MASTER and PROJECTS, the README.
+# the programs, LANGUAGE with its files and flags, Qt's translations for the shipped
+# languages in "translations", empty MASTER and PROJECTS, the README.
 # On Linux a .tar.gz that runs on Debian 12 with the Qt runtime packages named in the README;
 # on Windows a .zip that holds the Qt and MinGW runtime DLLs the programs need.
 install(TARGETS configurator SerialFlasher RUNTIME DESTINATION .)
@@ -7,6 +8,9 @@ if(TARGET bootsim)
   install(TARGETS bootsim RUNTIME DESTINATION .)
 endif()
 install(DIRECTORY ${APP_DIR}/LANGUAGE DESTINATION .)
+foreach(file IN LISTS SHIPPED_QT_TRANSLATIONS)
+  install(FILES ${APP_DIR}/translations/${file} DESTINATION translations)
+endforeach()
 install(DIRECTORY DESTINATION MASTER)
 install(DIRECTORY DESTINATION PROJECTS)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)

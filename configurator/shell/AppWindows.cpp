@@ -15,6 +15,8 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FOpenConf = new TFOpenConf(state, FFabricoreFirmWare);
     FSoftOptions = new TFSoftOptions(state, FFabricoreFirmWare);
     QObject::connect(FSoftOptions, &TFSoftOptions::Language_Changed, FFabricoreFirmWare,
+                     &TFFabricoreFirmWare::Switch_Qt_Texts);
+    QObject::connect(FSoftOptions, &TFSoftOptions::Language_Changed, FFabricoreFirmWare,
                      &TFFabricoreFirmWare::Change_Language);
     FParGen = new TFParGen(state, FFabricoreFirmWare);
     FBoot = new TFBoot(state, FFabricoreFirmWare);

@@ -12,10 +12,12 @@ const QString kFlagExtension = QStringLiteral(".bmp");
 const QString kDefaultFlag = QStringLiteral("DefaultFlag.bmp");
 constexpr int kLanguageExtensionLength = 4;  // ".lng"
 
+// A picture larger than the flag's place is scaled down to fit it; a smaller one keeps
+// its size, as blowing it up would blur it.
 QImage Read_Picture(const QString& path) {
     QImageReader reader(path);
     QImage picture = reader.read();
-    if (picture.isNull() || picture.size() == QSize(kFlagPixels, kFlagPixels)) return picture;
+    if (picture.width() <= kFlagPixels && picture.height() <= kFlagPixels) return picture;
     return picture.scaled(kFlagPixels, kFlagPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 

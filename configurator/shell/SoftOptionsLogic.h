@@ -36,8 +36,9 @@ LanguagePage Language_Page(int count, int numPage);
 // the same page where there is none to go to.
 int Turn_Page(int showPage, int pages, bool forward);
 
-// The flag of `language`: its own picture, else DefaultFlag.bmp, scaled to
-// kFlagPixels square; a null image when neither can be read.
+// The flag of `language`: its own picture, else DefaultFlag.bmp; one larger than
+// kFlagPixels square is scaled down to fit (keeping its proportions), a smaller one keeps
+// its size. A null image when neither can be read.
 QImage Load_Flag(const QString& languageDir, const QString& language);
 
 // Which connection options can be used, from the two check boxes' states.

@@ -2,12 +2,13 @@
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include "common/WindowStyle.h"
 #include "shell/AboutLogo.h"
+#include "shell/ControlClick.h"
 #include "shell/MakerWeb.h"
 #include "shell/UComon.h"
 #include "shell/VersionCheck.h"
@@ -80,7 +81,7 @@ TFAbout::TFAbout(AppState& state, QWidget* parent) : QDialog(parent), state_(sta
 
     for (QLabel* link : {Image2, Label4}) {
         link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
+        On_Click(link, [this] { Label4Click(); });
     }
 
     LbButton1 = Make_Caption_Button(this, kClientWidth - kButtonMargin - kButtonWidth,
@@ -93,6 +94,8 @@ TFAbout::TFAbout(AppState& state, QWidget* parent) : QDialog(parent), state_(sta
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
+    // Centred on the screen, not over the main window, before the window appears.
+    if (!event->spontaneous()) Centre_On_Screen(this);
     QDialog::showEvent(event);
     FormShow();
 }
@@ -106,12 +109,3 @@ void TFAbout::FormShow() {
 }
 
 void TFAbout::Label4Click() { QDesktopServices::openUrl(Maker_Home_Page()); }
-
-bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == Image2 || watched == Label4) && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label4Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}

@@ -30,7 +30,6 @@ class TFAbout : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     AppState& state_;

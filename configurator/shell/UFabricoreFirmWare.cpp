@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
@@ -15,9 +14,11 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
+#include "language/QtLanguage.h"
 #include "language/ULanguage.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
+#include "shell/ControlClick.h"
 #include "shell/DeviceType.h"
 #include "shell/MakerWeb.h"
 #include "shell/ProjectFolders.h"
@@ -127,6 +128,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
     Set_Label_Text(L_SW_Desc, state_.SwDescText);
 
     Load_Language(state_);
+    Switch_Qt_Texts(state_.LanguageName);
 
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
@@ -197,7 +199,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Set_Label_Text(L_Brivex, Maker_Web_Host());
     L_Brivex->move(kClientWidth - kBrivexMargin - L_Brivex->width(),
                    clientHeight - kBrivexMargin - L_Brivex->height());
-    L_Brivex->installEventFilter(this);
+    On_Click(L_Brivex, [this] { L_BrivexClick(); });
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_CreateBin}) {
@@ -328,6 +330,10 @@ void TFFabricoreFirmWare::Open_Project() {
     Set_Files();
 }
 
+void TFFabricoreFirmWare::Switch_Qt_Texts(const QString& language) {
+    qtTexts_.Switch_To(language, Qt_Translations_Dir(state_.AppDir));
+}
+
 void TFFabricoreFirmWare::Change_Language() {
     Set_Lang();
     if (FNew_Project) FNew_Project->Set_Lang();
@@ -358,12 +364,3 @@ void TFFabricoreFirmWare::Update_Device() {
 int TFFabricoreFirmWare::Get_DevideType() const { return Device_Type_Of(state_.ParGenFile); }
 
 void TFFabricoreFirmWare::L_BrivexClick() { QDesktopServices::openUrl(Maker_Home_Page()); }
-
-bool TFFabricoreFirmWare::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == L_Brivex && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        L_BrivexClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "image/USaveBincc.h"
+#include "language/QtTexts.h"
 #include "update/ProgramStart.h"
 
 struct AppState;
@@ -32,6 +33,9 @@ class TFFabricoreFirmWare : public QWidget {
     void Open_Project();
     void Create_New_Project();
     void Change_Language();
+    // Qt's own texts (standard buttons, context menus) follow the interface language:
+    // the language whose table is now loaded.
+    void Switch_Qt_Texts(const QString& language);
     // Starts an updater and waits for it to end, at most Program_Wait_Limit_Ms; tipo 0
     // shows its window, any other value hides it. A program that cannot be started is
     // reported in an error box naming it.
@@ -75,7 +79,6 @@ class TFFabricoreFirmWare : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FormCreate(const QString& appDir);
@@ -86,6 +89,7 @@ class TFFabricoreFirmWare : public QWidget {
     void Show_Update_Link();
 
     AppState& state_;
+    QtTexts qtTexts_;
 };
 
 extern TFFabricoreFirmWare* FFabricoreFirmWare;

@@ -78,9 +78,11 @@ void TFNew_Project::Set_Lang() {
 void TFNew_Project::showEvent(QShowEvent* event) {
     // Centred on the screen, not over the main window; the event comes before the
     // window appears, so it does not jump.
-    if (!event->spontaneous()) Centre_On_Screen(this);
+    // A restore after minimising is no showing: the typed name stays.
+    const bool showing = !event->spontaneous();
+    if (showing) Centre_On_Screen(this);
     QDialog::showEvent(event);
-    FormShow();
+    if (showing) FormShow();
 }
 
 void TFNew_Project::FormShow() {

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 
 #include "common/MessageBoxes.h"
@@ -98,7 +98,8 @@ void TFSoftOptions::Set_Lang() {
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // A restore after minimising is no showing: the user's choices stay as they are.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFSoftOptions::hideEvent(QHideEvent* event) {
@@ -169,9 +170,10 @@ void TFSoftOptions::LangClick(int slot) {
     const QString former = state_.LanguageName;
     state_.LanguageName = name;
     Load_Language(state_);
+    const QString loaded = state_.LanguageName;  // English when the file has gone
     state_.LanguageName = former;
 
-    emit Language_Changed();
+    emit Language_Changed(loaded);
     Update_Lang_Page(Show_Page);
 }
 
@@ -217,17 +219,4 @@ void TFSoftOptions::Btn_OKClick() {
     state_.DoubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
     // The main window switches its update timer by these flags once the dialog is closed.
     accept();
-}
-
-bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (int k = 0; k < kLanguageSlotsPerPage; ++k) {
-            if (watched == I_L[k] || watched == L_L[k]) {
-                LangClick(k + 1);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -68,13 +68,13 @@ class TFSoftOptions : public QDialog {
     VersionQuery* Version_Query = nullptr;
 
   signals:
-    // The language table was reloaded: every window takes its texts again.
-    void Language_Changed();
+    // The language table was reloaded for `language`: every window takes its texts
+    // again, and Qt's own texts follow.
+    void Language_Changed(const QString& language);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Create_Controls();

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "common/WindowStyle.h"
+#include "shell/ControlClick.h"
 #include "shell/MakerWeb.h"
 #include "shell/SoftOptionsLogic.h"
 #include "shell/UComon.h"
@@ -108,7 +109,7 @@ void TFSoftOptions::Lay_Out_Language_Page() {
         L_L[k] = Make_Label(page, x + kFlagPixels + kSlotNameGap, y, LabelLook::Plain);
         for (QLabel* control : {I_L[k], L_L[k]}) {
             control->setCursor(Qt::PointingHandCursor);
-            control->installEventFilter(this);
+            On_Click(control, [this, k] { LangClick(k + 1); });
         }
     }
     L_Page_Lang = Make_Label(page, kPageLeft, kPagingTop + 6, LabelLook::Plain);

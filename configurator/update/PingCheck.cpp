@@ -57,12 +57,17 @@ PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host,
     const QByteArray data = host.toLatin1();
 
     int replies = 0;
+    bool failed = false;  // a request could not be sent: the check ends without success
     while (true) {
         QElapsedTimer sinceAttempt;
         sinceAttempt.start();
         const EchoResult echoed = Echo_While_Processing_Events(echo, ipv4, data);
-        if (echoed.outcome == EchoOutcome::BadAddress) break;
+        if (echoed.outcome == EchoOutcome::BadAddress) {
+            failed = true;
+            break;
+        }
         if (echoed.outcome == EchoOutcome::NotPermitted) {
+            failed = true;
             result.notPermitted = true;
             result.detail = echoed.detail;
             break;
@@ -76,6 +81,7 @@ PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host,
         }
         if (sinceStart.elapsed() > kPingCheckMs || (stopped && stopped())) break;
     }
-    result.answered = result.ping_res == kPingReplied;
+    // A reply before the failure does not count: the device may have gone meanwhile.
+    result.answered = !failed && result.ping_res == kPingReplied;
     return result;
 }

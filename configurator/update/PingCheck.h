@@ -24,8 +24,9 @@ struct PingCheckResult {
 // Checks with ICMP echo that the device at `host` (a dotted IPv4 text) answers. Requests
 // carry the dotted text as data and are sent one after the other until two have been
 // answered or about 5 s have passed. Window messages are processed while each request
-// waits. A text that is not an IPv4 address, or an address the request cannot be sent
-// to, ends the check at once with the state reached so far. `stopped`, when given, is
+// waits. A text that is not an IPv4 address, or a request that cannot be sent (the
+// address refused, the network gone), ends the check at once as not answered, with the
+// state reached so far, even after earlier replies. `stopped`, when given, is
 // asked after each request whether the check is no longer wanted.
 PingCheckResult Check_Device_Answers(IcmpEcho& echo, const QString& host,
                                      const std::function<bool()>& stopped = {});

@@ -215,9 +215,11 @@ void TFBoot::Set_Lang() {
 }
 
 void TFBoot::showEvent(QShowEvent* event) {
-    FormShow();
+    // A restore after minimising is no showing: the user's choices stay as they are.
+    const bool showing = !event->spontaneous();
+    if (showing) FormShow();
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Centre_On_Screen(this);
+    if (showing) Centre_On_Screen(this);
 }
 
 // Puts the panels one under the other below the title, the button band at the bottom,

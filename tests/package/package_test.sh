@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packaged program folder: made from the build, unpacked into an empty folder, it holds
-# the programs, LANGUAGE with its files and flags, and the README; the configurator starts
-# there (offscreen) and creates its missing folders beside itself.
+# the programs, LANGUAGE with its files and flags, Qt's translations, and the README; the
+# configurator starts there (offscreen) and creates its missing folders beside itself.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 BUILD=$1
@@ -20,7 +20,7 @@ for file in configurator SerialFlasher bootsim; do
     [ -x "$folder/$file" ] || fail "$file missing or not executable"
 done
 for file in README.md LANGUAGE/English.lng LANGUAGE/Italian.lng LANGUAGE/DefaultFlag.bmp \
-    LANGUAGE/English.bmp LANGUAGE/Italian.bmp; do
+    LANGUAGE/English.bmp LANGUAGE/Italian.bmp translations/qtbase_it.qm; do
     [ -f "$folder/$file" ] || fail "$file missing"
 done
 [ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ] || fail "MASTER or PROJECTS missing"

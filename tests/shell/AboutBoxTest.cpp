@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -11,17 +10,7 @@
 #include "shell/MakerWeb.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
-
-namespace {
-
-void Click(QWidget* widget) {
-    const QPointF centre = QRectF(widget->rect()).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-}  // namespace
+#include "support/UserActions.h"
 
 using AboutBox = ShellFixture;
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +19,8 @@
 #include "shell/USoftOptions.h"
 #include "support/Platform.h"
 #include "support/TestFiles.h"
+#include "support/UserActions.h"
+#include "support/WholeTexts.h"
 
 inline void PrintTo(const LanguagePage& p, std::ostream* os) {
     *os << "{pages " << p.pages << ", prev " << p.prev << ", next " << p.next << ", first "
@@ -34,6 +35,17 @@ int Slot_Of(const TFSoftOptions* d, const QString& language) {
         if (d->L_L[k]->isVisible() && d->L_L[k]->text() == language) return k + 1;
     }
     return 0;
+}
+
+// The smallest rectangle holding every pixel of `colour` in `image`.
+QRect Area_Of_Colour(const QImage& image, const QColor& colour) {
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
 }
 
 QStringList Shown_Languages(const TFSoftOptions* d) {
@@ -211,6 +223,47 @@ TEST_F(OptionsDialog, FlagsShowTheLanguagesOwnPictureOrTheDefault) {
     EXPECT_TRUE(d->I_L[2]->isVisible());
 }
 
+// A flag larger than its 48 x 48 place is scaled down to fit, keeping its proportions; a
+// smaller one is shown at its own size, centred in the place, never blown up.
+TEST_F(OptionsDialog, FlagsAreScaledDownButNeverUp) {
+    struct Case {
+        const char* language;
+        QSize picture;
+        QColor colour;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {"A", {16, 11}, Qt::red, {16, 11}},  {"B", {48, 48}, Qt::green, {48, 48}},
+        {"C", {96, 64}, Qt::blue, {48, 32}}, {"D", {64, 20}, Qt::magenta, {48, 15}},
+        {"E", {40, 60}, Qt::cyan, {32, 48}},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.file("LANGUAGE")));
+    for (const Case& c : cases) {
+        Write_File(QStringLiteral("LANGUAGE/%1.lng").arg(c.language), {});
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(c.colour);
+        ASSERT_TRUE(picture.save(dir.file(QStringLiteral("LANGUAGE/%1.bmp").arg(c.language))));
+    }
+    Start();
+    TFSoftOptions* d = FSoftOptions;
+    d->show();
+    Save_Picture_If_Asked(d, "SHELL_RENDER_DIR", "options_flag_sizes");
+    for (const Case& c : cases) {
+        const int slot = Slot_Of(d, c.language);
+        ASSERT_NE(slot, 0) << c.language;
+        QLabel* flag = d->I_L[slot - 1];
+        EXPECT_EQ(flag->pixmap().size(), c.shown) << c.language;
+        // On the screen: the picture whole, in the middle of the flag's place (within a
+        // pixel), the page's background around a smaller one.
+        const QImage onScreen = flag->grab().toImage();
+        ASSERT_EQ(onScreen.size(), QSize(kFlagPixels, kFlagPixels));
+        const QRect painted = Area_Of_Colour(onScreen, c.colour);
+        EXPECT_EQ(painted.size(), c.shown) << c.language;
+        const QPoint offCentre = painted.center() - QRect(0, 0, kFlagPixels, kFlagPixels).center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << c.language;
+    }
+}
+
 TEST_F(OptionsDialog, SwitchingToItalianRetitlesEveryWindowCancelKeepsTheFormerLanguage) {
     Copy_Shipped_Languages(dir);
     ModalWatcher dialogs;
@@ -232,11 +285,7 @@ TEST_F(OptionsDialog, SwitchingToItalianRetitlesEveryWindowCancelKeepsTheFormerL
     messages.confirmAnswer = true;
     QStringList seenInDialog;
     dialogs.Then([&](QDialog* d) {
-        const QPoint centre = FSoftOptions->L_L[0]->rect().center();
-        const int slot = Slot_Of(FSoftOptions, "Italian");
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), QPointF(centre),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(FSoftOptions->I_L[slot - 1], &release);
+        Click(FSoftOptions->I_L[Slot_Of(FSoftOptions, "Italian") - 1]);
         seenInDialog << FFabricoreFirmWare->L_Begin->text() << FFabricoreFirmWare->L_Step[0]->text()
                      << FFabricoreFirmWare->Btn_New->text() << FParGen->CP_Port0->caption()
                      << FNew_Project->windowTitle() << FSoftOptions->windowTitle()

@@ -10,6 +10,7 @@
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
+#include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -141,14 +142,15 @@ TEST_F(OpenConfDialog, ListFollowsTheWindowSizeAndButtonsStayRight) {
     EXPECT_EQ(FOpenConf->P_Button->y(), 450 - 40);
 }
 
-// Both configuration dialogs open centred on the screen, wherever the main window is.
-TEST_F(NewProjectDialog, BothDialogsOpenCentredOnTheScreen) {
+// The configuration dialogs and the About box open centred on the screen, wherever the
+// main window is.
+TEST_F(NewProjectDialog, DialogsOpenCentredOnTheScreen) {
     ModalWatcher dialogs;
     Start();
     FFabricoreFirmWare->move(0, 0);
     FFabricoreFirmWare->show();
     const QPoint screenCentre = FFabricoreFirmWare->screen()->availableGeometry().center();
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf}) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout}) {
         QPoint centre;
         dialogs.Then([&centre](QDialog* d) { centre = d->frameGeometry().center(); });
         dialog->exec();

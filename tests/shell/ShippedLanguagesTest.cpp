@@ -53,6 +53,25 @@ TEST(ShippedLanguages, ItalianTranslatesEveryTextOnce) {
     for (int slot : {9, 11, 304, 305, 306, 316, 317}) EXPECT_TRUE(Has_Outer_Blank(table[slot]));
 }
 
+// Texts as an Italian-speaking reviewer worded them.
+TEST(ShippedLanguages, ItalianReviewedTexts) {
+    QStringList table = Default_Lang_Texts();
+    Apply_Language_Bytes(table, kLangTextCount, Read_File(kLanguageDir + "Italian.lng"));
+    struct Case {
+        int slot;
+        QString text;
+    };
+    const Case cases[] = {
+        {19, "Nuova versione disponibile: fare clic per i dettagli"},
+        {314, "Nuova versione disponibile: fare clic per i dettagli"},
+        {310, "Controlla gli aggiornamenti all'avvio del programma"},
+        {311, "Controlla aggiornamenti disponibili"},  // as its neighbour 310 on the page
+        {478, "Errore nelle opzioni!! L'offset registri deve essere compreso tra 0 e 61535"},
+        {479, "Errore nelle opzioni!! L'offset stati deve essere compreso tra 0 e 61535"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(table[c.slot], c.text) << c.slot;
+}
+
 TEST(ShippedLanguages, FlagPicturesAre48PixelsSquare) {
     for (const char* name : {"DefaultFlag.bmp", "English.bmp", "Italian.bmp"}) {
         const QImage flag(kLanguageDir + name);

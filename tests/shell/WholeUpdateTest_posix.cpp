@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -18,6 +17,7 @@
 #include "support/Platform.h"
 #include "support/SimProcess.h"
 #include "support/TestFiles.h"
+#include "support/UserActions.h"
 #include "update/ProgramProcess.h"
 #include "update/UBoot.h"
 
@@ -43,16 +43,6 @@ struct WholeUpdateProgram : ShellFixture {
         Write_File(name, "#!/bin/sh\n" + body);
         QFile::setPermissions(dir.file(name), QFile::permissions(dir.file(name)) |
                                                   QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    }
-
-    void Click(QWidget* widget) {
-        const QPointF centre = QRectF(widget->rect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "support/Platform.h"
 #include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
+#include "support/UserActions.h"
 #include "update/JobFile.h"
 #include "update/PingCheck.h"
 #include "update/UBoot.h"
@@ -209,6 +210,48 @@ TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Minimising the dialog and restoring it is no new showing: the port, the options and
+// the typed address the user chose stay, and Execute uses them.
+TEST_F(BootDialog, RestoringTheDialogKeepsTheUsersChoices) {
+    dialog->Ping = std::make_unique<FakeEcho>(EchoOutcome::Reply);
+    struct Case {
+        int formType;
+        QString firstArgument;  // of the updater's command line (serial form, POSIX)
+    };
+    const Case cases[] = {{0, "/dev/ttyUSB1"}, {1, ""}};
+    for (const Case& c : cases) {
+        started.clear();
+        Show(c.formType);
+        dialog->CB_COM_Port->setCurrentIndex(1);
+        dialog->CB_Update_Options->setCurrentIndex(2);
+        dialog->CB_Update_Option_Read_Back->setChecked(false);
+        dialog->E_IP[3]->setText("77");
+        ASSERT_TRUE(Minimise_And_Restore(dialog.get()));
+        EXPECT_EQ(dialog->CB_COM_Port->currentIndex(), 1) << c.formType;
+        EXPECT_EQ(dialog->CB_Update_Options->currentIndex(), 2) << c.formType;
+        EXPECT_FALSE(dialog->CB_Update_Option_Read_Back->isChecked()) << c.formType;
+        if (c.formType == 1) {
+            EXPECT_EQ(Boxes(), QStringList({"192", "168", "2", "77"}));
+        }
+
+        dialog->Btn_Update->click();
+        ASSERT_EQ(started.size(), 1u) << c.formType;
+        EXPECT_EQ(state.UpdateOptionIndex, 2);
+        EXPECT_FALSE(state.ReadBack);
+        if (c.formType == 1) {
+            EXPECT_EQ(state.LastIpAddress, "192.168.2.77");
+        }
+        if (c.formType == 0 && !On_Windows()) {
+            EXPECT_EQ(started[0].arguments.list.mid(0, 5),
+                      QStringList({c.firstArgument, "NO", "NO", "PW", "NO"}));
+        }
+        dialog->hide();
+        state.UpdateOptionIndex = 0;
+        state.ReadBack = true;
+        state.LastIpAddress = "192.168.2.205";
+    }
+}
+
 TEST_F(BootDialog, SecondPressWhileAnUpdateRunsIsIgnored) {
     Show(0);
     duringStart = [this] { dialog->Btn_UpdateClick(); };
@@ -309,6 +352,38 @@ TEST_F(BootDialog, CheckThatCannotRunShowsItsErrorAndChangesNothing) {
         EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
         EXPECT_EQ(state.UpdateOptionIndex, 0);
         EXPECT_TRUE(started.empty());
+        dialog->hide();
+    }
+}
+
+// A reply followed by a request that cannot be sent (the network went away between
+// attempts) is no answer: the check ends at once with its error and nothing starts.
+TEST_F(BootDialog, FailureAfterAReplyEndsTheCheckUnanswered) {
+    struct Case {
+        std::vector<EchoOutcome> outcomes;
+        QString message;
+    };
+    const Case cases[] = {
+        {{EchoOutcome::Reply, EchoOutcome::BadAddress}, "Error!!! Check the Ip Address"},
+        {{EchoOutcome::NoReply, EchoOutcome::Reply, EchoOutcome::BadAddress},
+         "Error!!! Check the Ip Address"},
+        {{EchoOutcome::Reply, EchoOutcome::NotPermitted}, "ICMP echo is not allowed."},
+    };
+    for (const Case& c : cases) {
+        auto echo = std::make_unique<FakeEcho>(c.outcomes, "ICMP echo is not allowed.");
+        FakeEcho* requests = echo.get();
+        dialog->Ping = std::move(echo);
+        Show(1);
+        dialog->E_IP[3]->setText("7");
+        messages.shown.clear();
+        dialog->Btn_Update->click();
+        EXPECT_EQ(requests->Requests(), c.outcomes.size()) << c.message.toStdString();
+        ASSERT_EQ(messages.shown.size(), 1u) << c.message.toStdString();
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+        EXPECT_EQ(messages.shown[0].text, c.message);
+        EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(QFileInfo::exists(Job_File_Path(dir.path())));
         dialog->hide();
     }
 }

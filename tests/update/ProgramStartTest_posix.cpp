@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "UpdateTestSupport.h"
 #include "support/TestFiles.h"
@@ -87,23 +92,72 @@ TEST_F(ProgramStart, ProgramThatCannotStartIsNamedWithTheReason) {
     }
 }
 
-// While waiting, timers and painting go on but keys and clicks are dropped, not kept for
-// later; afterwards input reaches the windows again.
+namespace {
+
+// One act of a user on a line edit, and the text it puts there when it gets through.
+struct UserInput {
+    const char* kind;
+    std::function<void(QLineEdit&)> send;
+    QString typed;
+};
+
+std::vector<UserInput> User_Inputs() {
+    return {
+        {"key",
+         [](QLineEdit& edit) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+             QApplication::sendEvent(&edit, &key);
+         },
+         "a"},
+        {"input-method text",  // a dead key, compose or an Asian input method
+         [](QLineEdit& edit) {
+             QInputMethodEvent composed;
+             composed.setCommitString("i");
+             QApplication::sendEvent(&edit, &composed);
+         },
+         "i"},
+        {"drop",
+         [](QLineEdit& edit) {
+             QMimeData text;
+             text.setText("d");
+             const QPointF at(2, 2);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(&edit, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&edit, &drop);
+         },
+         "d"},
+        {"mouse",
+         [](QLineEdit& edit) {
+             QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&edit, &click);
+         },
+         ""},
+    };
+}
+
+}  // namespace
+
+// While waiting, timers and painting go on but no user input of any kind reaches a
+// window: keys, clicks, input-method text and drops are dropped, not kept for later, and
+// a close request leaves the window open. Afterwards the same input reaches it again.
 TEST_F(ProgramStart, WindowsRepaintButTakeNoInputWhileWaiting) {
     const QString program = Write_Script(dir.filePath("Updater"), "sleep 1\n");
     QLineEdit edit;
     edit.show();
+    const std::vector<UserInput> inputs = User_Inputs();
     int ticks = 0;
     int paints = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         edit.update();
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        QApplication::sendEvent(&edit, &key);
-        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&edit, &click);
+    });
+    QTimer::singleShot(200, &edit, [&] {
+        for (const UserInput& input : inputs) input.send(edit);
+        edit.close();
     });
     struct PaintCounter : QObject {
         int* count;
@@ -121,9 +175,12 @@ TEST_F(ProgramStart, WindowsRepaintButTakeNoInputWhileWaiting) {
     EXPECT_GT(ticks, 10);
     EXPECT_GT(paints, 5);
     EXPECT_EQ(edit.text(), "");
+    EXPECT_TRUE(edit.isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b");
-    QApplication::sendEvent(&edit, &key);
-    EXPECT_EQ(edit.text(), "b");
+    for (const UserInput& input : inputs) {
+        edit.clear();
+        input.send(edit);
+        EXPECT_EQ(edit.text(), input.typed) << input.kind;
+    }
 }
