@@ -31,6 +31,8 @@ class TFFabricoreFirmWare : public QWidget {
     bool Save_Setting();
     void Open_Project();
     void Create_New_Project();
+    // Step 1's third button: a new configuration read from a device or a bank file.
+    void Read_From_Device();
     void Change_Language();
     // Starts an updater and waits for it to end, at most Program_Wait_Limit_Ms; tipo 0
     // shows its window, any other value hides it. A program that cannot be started is
@@ -65,6 +67,7 @@ class TFFabricoreFirmWare : public QWidget {
     std::array<QLabel*, 8> L_Step{};  // L_Step_1 to L_Step_8
     QPushButton* Btn_New = nullptr;
     QPushButton* Btn_Open = nullptr;
+    QPushButton* Btn_Read = nullptr;
     QPushButton* Btn_Prm_Gen = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
     QFrame* Shape1 = nullptr;
