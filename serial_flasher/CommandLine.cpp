@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Word_Is(const QStringList& arguments, int position, const char* word) {
@@ -12,6 +14,12 @@ UpdateOptions Parse_Command_Line(const QStringList& arguments) {
     UpdateOptions options;
     QStringList positional = arguments;
     options.CloseWhenDone = positional.removeAll(kCloseWhenDoneOption) > 0;
+    const qsizetype read = positional.indexOf(kReadProjectOption);
+    if (read >= 0) {
+        options.ReadProject = true;
+        options.Read_File = positional.value(read + 1);
+        positional.remove(read, std::min<qsizetype>(2, positional.size() - read));
+    }
 
     options.PCount = static_cast<int>(positional.size());
     options.Com_Port = positional.value(0);
@@ -25,7 +33,19 @@ UpdateOptions Parse_Command_Line(const QStringList& arguments) {
 }
 
 UpdateMode Mode_Of(const UpdateOptions& options) {
+    if (options.ReadProject) {
+        // A read is never mixed with an update: the port is its only other argument.
+        const bool sound =
+            options.PCount == 1 && !options.Com_Port.isEmpty() && !options.Read_File.isEmpty();
+        return sound ? UpdateMode::Read : UpdateMode::NoUpdate;
+    }
     if (options.PCount == 0) return UpdateMode::Service;
     if (options.PFirm || options.PProj) return UpdateMode::Auto;
     return UpdateMode::NoUpdate;
+}
+
+bool Runs_Sequence(UpdateMode mode) { return mode == UpdateMode::Auto || mode == UpdateMode::Read; }
+
+QString Command_Line_Error(const UpdateOptions& options) {
+    return QString::fromLatin1(options.ReadProject ? kBadReadText : kNoUpdateText);
 }

@@ -5,7 +5,8 @@
 
 // What the command line asks of the updater. Positions 1 to 7: port, "FW", "FR", "PW", "PR",
 // firmware file, project file; a missing argument counts as empty. The extra argument
-// "--close-when-done" runs the program unattended.
+// "--close-when-done" runs the program unattended. "--read-project FILE" with the port
+// alone reads the configuration block of the project section into FILE instead.
 struct UpdateOptions {
     int PCount = 0;  // positional arguments given
     QString Com_Port;
@@ -16,16 +17,22 @@ struct UpdateOptions {
     QString Firm_File;
     QString Proj_File;
     bool CloseWhenDone = false;
+    bool ReadProject = false;  // "--read-project" was given
+    QString Read_File;         // the file named after it
 };
 
 enum class UpdateMode {
     Service,   // no argument: the empty service panel
     Auto,      // "FW" or "PW": the automatic sequence
-    NoUpdate,  // arguments, but nothing to write
+    NoUpdate,  // arguments, but nothing to write, or a read without its port or file
+    Read,      // "--read-project FILE" with the port: read the configuration block
 };
 
 inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
+inline constexpr char kReadProjectOption[] = "--read-project";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
+inline constexpr char kBadReadText[] =
+    "Error!!! --read-project needs the port and one file name, and no update words.";
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
@@ -42,3 +49,9 @@ constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file
 UpdateOptions Parse_Command_Line(const QStringList& arguments);
 
 UpdateMode Mode_Of(const UpdateOptions& options);
+
+// Whether the mode runs the automatic sequence (an update or a read).
+bool Runs_Sequence(UpdateMode mode);
+
+// Why the command line asks for nothing the program can do (mode NoUpdate).
+QString Command_Line_Error(const UpdateOptions& options);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 constexpr qint64 kCompareChunk = 200;  // bytes compared per read
@@ -71,4 +72,16 @@ bool Compare_Files(const QString& source, const QString& readBack) {
     }
     QFile::remove(readBack);
     return equal;
+}
+
+QString Create_Partial_File(const QString& target) {
+    QTemporaryFile file(target + ".XXXXXX.part");
+    file.setAutoRemove(false);
+    if (!file.open()) return QString();
+    return file.fileName();
+}
+
+QByteArray Read_Whole_File(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

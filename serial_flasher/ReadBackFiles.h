@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -31,3 +32,10 @@ QString Create_ReadBack_File(const QString& source, ReadBackNamer nameFor, const
 // read-back shorter than the source, makes them different. The read-back file is deleted
 // whatever the result.
 bool Compare_Files(const QString& source, const QString& readBack);
+
+// Creates a new, empty file beside `target` for a read to fill before it replaces the
+// target. Returns its name, or an empty text when none can be created there.
+QString Create_Partial_File(const QString& target);
+
+// The whole content of `path`; empty when it cannot be read.
+QByteArray Read_Whole_File(const QString& path);

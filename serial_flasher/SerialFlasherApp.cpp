@@ -10,10 +10,11 @@
 int Run_Serial_Flasher(const QStringList& arguments) {
     const UpdateOptions options = Parse_Command_Line(arguments);
     if (Mode_Of(options) == UpdateMode::NoUpdate) {
+        const QString error = Command_Line_Error(options);
         if (options.CloseWhenDone) {
-            std::fprintf(stderr, "%s\n", kNoUpdateText);
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         } else {
-            Messages().Error(nullptr, kNoUpdateText);
+            Messages().Error(nullptr, error);
         }
         return kExitNoUpdate;
     }

@@ -64,7 +64,7 @@ void TFUpdate::FormCreate() {
     T_Auto->setInterval(kProgressTickMs);
     connect(T_Auto, &QTimer::timeout, this, &TFUpdate::T_AutoTimer);
 
-    const bool automatic = mode_ == UpdateMode::Auto;
+    const bool automatic = Runs_Sequence(mode_);
     Panel_Auto->setVisible(automatic);
     Panel_Button->setVisible(!automatic);
     setFixedSize(automatic ? kAutoClientSize : kServiceClientSize);
@@ -182,9 +182,7 @@ void TFUpdate::T_AutoTimer() {
     if (link->stato.load() == kStateIdle) T_Auto->stop();
 }
 
-int TFUpdate::Exit_Code() const {
-    return mode_ == UpdateMode::Auto ? sequence_.Exit_Code() : kExitOk;
-}
+int TFUpdate::Exit_Code() const { return Runs_Sequence(mode_) ? sequence_.Exit_Code() : kExitOk; }
 
 void TFUpdate::closeEvent(QCloseEvent* event) {
     // Closing during a transfer stops the link at once; the sequence then returns.

@@ -7,6 +7,7 @@
 
 #include "ReadBackFiles.h"
 #include "UpdateFiles.h"
+#include "common/AtomicFile.h"
 
 int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
     if (index == start || end == start) return 0;
@@ -22,7 +23,8 @@ UpdateSequence::UpdateSequence(const UpdateOptions& options, SequenceHost& host,
 int UpdateSequence::Exit_Code() const {
     if (failure_ != kExitOk) return failure_;
     const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
-                       (!options_.PProj || codes_.project == kStepOk);
+                       (!options_.PProj || codes_.project == kStepOk) &&
+                       (!options_.ReadProject || codes_.project == kStepOk);
     return allOk ? kExitOk : kExitStopped;
 }
 
@@ -72,7 +74,7 @@ void UpdateSequence::Auto_Sequence() {
 
 void UpdateSequence::Run_Steps() {
     codes_ = {kInitWaiting, options_.PFirm ? kStepWaiting : kStepNotUsed,
-              options_.PProj ? kStepWaiting : kStepNotUsed};
+              options_.PProj || options_.ReadProject ? kStepWaiting : kStepNotUsed};
     Show();
 
     link_ = std::make_unique<Tarm_SER>(makeTransport_, timing_);
@@ -89,7 +91,12 @@ void UpdateSequence::Run_Steps() {
     codes_.init = kInitOk;
     Show();
     Pause(kStepPauseMs);
-    if (stopped_ || !Files_Fit()) return;
+    if (stopped_) return;
+    if (options_.ReadProject) {
+        Read_Project_Block();
+        return;
+    }
+    if (!Files_Fit()) return;
 
     if (options_.PFirm && !Update_Phase(Phase::Firmware)) return;
 
@@ -201,4 +208,43 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     if (!same) Failed(kExitReadBackDiffers);
     Set_Code(phase, same ? kStepOk : kStepErrorAfterRead);
     return true;
+}
+
+void UpdateSequence::Read_Project_Block() {
+    // The link writes what it reads into a file of its own beside the target, which
+    // replaces the target only once the whole block has come: a failed read leaves the
+    // target as it was.
+    const QString partial = Create_Partial_File(options_.Read_File);
+    if (partial.isEmpty()) {
+        host_.Report_Problem("Cannot create a file beside " +
+                             QDir::toNativeSeparators(options_.Read_File) + ".");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    host_.Set_Progress(0);
+    link_->filename = partial;
+    const bool started =
+        link_->read_mem_prg(kProjectSection, kConfigurationBlockBytes) == kAccepted;
+    if (!started) Failed(kExitFileProblem);
+    Set_Code(Phase::Project, started ? kStepReading : kStepError);
+    if (started) host_.Start_Progress_Timer();
+    Wait_For_Transfer();
+    link_->blocca_operazioni();  // releases the file
+    const QByteArray block = Read_Whole_File(partial);
+    QFile::remove(partial);
+    if (stopped_ || !started) return;
+    if (link_->Transfer_Aborted() || block.size() != kConfigurationBlockBytes) {
+        Failed(Transfer_Failure());
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    const OpResult written = Write_File_Atomically(options_.Read_File, block);
+    if (!written.ok()) {
+        host_.Report_Problem(written.Error_Text());
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    Set_Code(Phase::Project, kStepOk);
 }

@@ -13,6 +13,9 @@ constexpr int kStepPauseMs = 500;
 constexpr int kWaitSliceMs = 10;  // sleep between message processing while waiting
 constexpr uint8_t kFirmwareSection = 0;
 constexpr uint8_t kProjectSection = 1;
+// A read takes the first block of the project section: the configuration image (17
+// bytes) is always written there, as one block padded with zeros.
+constexpr int kConfigurationBlockBytes = kBlockSize;
 
 // What the sequence needs of the window it runs in.
 class SequenceHost {
@@ -63,6 +66,8 @@ class UpdateSequence {
     bool Files_Fit();
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
+    // Reads the configuration block into the read file (command line "--read-project").
+    void Read_Project_Block();
     void Set_Code(Phase phase, int code);
     // Keeps the exit code of the first failure.
     void Failed(int exitCode);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "image/CompiledFields.h"
 #include "image/ValueRules.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
@@ -15,57 +16,14 @@
 using image_layout::ImageField;
 namespace fields = image_fields;
 namespace keys = pargen_keys;
+using namespace compiled_fields;
 
 namespace {
 
-// The compact image: a 32-bit header holding 4, then these fields in order.
-constexpr std::uint32_t kCompactHeader = 4;
-constexpr std::size_t kCompactHeaderWidth = 4;  // bytes
-
-struct CompactField {
-    QLatin1String key;
-    std::size_t width;  // bytes
-    std::int32_t fallback;
-};
-
-constexpr CompactField kCompactFields[] = {
-    {keys::Port_0_Baud, 1, 7},      {keys::Port_0_Par, 1, 0},       {keys::Port_0_DevID, 1, 10},
-    {keys::Port_1_Port, 1, 1},      {keys::Port_1_Baud, 1, 7},      {keys::Port_1_Par, 1, 0},
-    {keys::Port_1_DevID, 1, 10},    {keys::Opt_Off_Reg, 2, 0},      {keys::Opt_Off_Status, 2, 0},
-    {keys::Port_0_BroadCast, 1, 0}, {keys::Port_1_BroadCast, 1, 0},
-};
-
-constexpr std::size_t kCompactImageSize = 17;  // bytes, with a parameter file
-
-constexpr std::size_t Compact_Fields_End() {
-    std::size_t end = kCompactHeaderWidth;
-    for (const CompactField& field : kCompactFields) {
-        end += field.width;
-    }
-    return end;
-}
-static_assert(Compact_Fields_End() == kCompactImageSize);
-
-// Port settings of the device image. The settings dialog stores a baud rate as an index
-// into this table.
-constexpr std::array<std::uint32_t, 8> kBaudRates = {1200,  2400,  4800,  9600,
-                                                     19200, 38400, 57600, 115200};  // bit/s
 constexpr std::int32_t kDefaultBaudIndex = 7;
 constexpr std::int32_t kDefaultParity = 0;
 constexpr std::int32_t kDefaultDeviceId = 10;
 constexpr std::int32_t kDefaultOffset = 0;
-constexpr std::uint32_t kDataBits = 8;
-constexpr std::uint32_t kFrame = 0;
-
-constexpr std::size_t kSlotPort0 = 0;
-constexpr std::size_t kSlotPort1Rs485 = 2;
-constexpr std::size_t kSlotPort1Rs232 = 3;
-
-constexpr std::uint32_t kFlagPort1Rs485 = 1u << 0;
-constexpr std::uint32_t kFlagBroadcastPort0 = 1u << 1;
-constexpr std::uint32_t kFlagBroadcastPort1 = 1u << 2;
-
-constexpr std::uint32_t kNoGatewayOctet = 255;
 
 // The Ethernet addresses: four keys fill the four octets.
 struct AddressKeys {

@@ -12,14 +12,12 @@ struct RangeCheck {
     Applies applies;
 };
 
-constexpr int kMaxDeviceId = 250;
-constexpr int kMaxOffset = 61535;
 constexpr int kMaxAddressByte = 255;
 constexpr int kNotANumber = -1;
 
 constexpr RangeCheck kChecks[] = {
-    {pargen_keys::Port_0_DevID, 1, kMaxDeviceId, 476, Applies::Always},
-    {pargen_keys::Port_1_DevID, 1, kMaxDeviceId, 477, Applies::Always},
+    {pargen_keys::Port_0_DevID, kMinDeviceId, kMaxDeviceId, 476, Applies::Always},
+    {pargen_keys::Port_1_DevID, kMinDeviceId, kMaxDeviceId, 477, Applies::Always},
     {pargen_keys::Opt_Off_Reg, 0, kMaxOffset, 478, Applies::Always},
     {pargen_keys::Opt_Off_Status, 0, kMaxOffset, 479, Applies::Always},
     {pargen_keys::Ethernet_IP1, 0, kMaxAddressByte, 480, Applies::Ethernet},

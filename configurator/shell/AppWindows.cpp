@@ -5,6 +5,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "update/UBoot.h"
 
@@ -23,6 +24,12 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FBoot->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
     };
+    // Not one of the seven windows of old: made last, so their order stays.
+    FRead_Device = new TFRead_Device(state, FFabricoreFirmWare);
+    FRead_Device->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter,
+                                     int tipo) {
+        FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+    };
 }
 
 namespace {
@@ -34,6 +41,7 @@ void Free(T*& window) {
 }  // namespace
 
 void Destroy_Windows() {
+    Free(FRead_Device);
     Free(FBoot);
     Free(FParGen);
     Free(FSoftOptions);

@@ -123,6 +123,39 @@ void Draw_Update(QPainter& p) {
     p.drawPath(arrow);
 }
 
+// The device's chip above, its configuration coming down into a sheet.
+void Draw_Read(QPainter& p) {
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap));
+    for (int pin = 0; pin < 4; ++pin) {
+        const qreal x = 30 + pin * 13;
+        p.drawLine(QPointF(x, 3), QPointF(x, 10));
+    }
+    p.setPen(QPen(kInk, 5));
+    p.setBrush(QColor(90, 100, 110));
+    p.drawRect(QRectF(22, 10, 56, 26));
+    p.setBrush(kPaper);
+    QPainterPath sheet;
+    sheet.moveTo(26, 62);
+    sheet.lineTo(62, 62);
+    sheet.lineTo(76, 76);
+    sheet.lineTo(76, 96);
+    sheet.lineTo(26, 96);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    QPainterPath arrow;
+    arrow.moveTo(43, 40);
+    arrow.lineTo(57, 40);
+    arrow.lineTo(57, 56);
+    arrow.lineTo(68, 56);
+    arrow.lineTo(50, 76);
+    arrow.lineTo(32, 56);
+    arrow.lineTo(43, 56);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
 }  // namespace
 
 QIcon Button_Icon(ButtonPicture picture, int size) {
@@ -152,6 +185,9 @@ QIcon Button_Icon(ButtonPicture picture, int size) {
             break;
         case ButtonPicture::Update:
             Draw_Update(painter);
+            break;
+        case ButtonPicture::Read:
+            Draw_Read(painter);
             break;
     }
     painter.end();

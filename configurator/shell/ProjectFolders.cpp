@@ -36,7 +36,7 @@ bool Is_Openable_Folder_Name(const QString& name) {
     return true;
 }
 
-OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) {
+OpResult Check_Project_Name(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return OpResult::Failure_Slot(kSlotNameEmpty);
     if (!Is_Plain_Name(name)) return OpResult::Failure_Slot(kSlotNameNotValid);
     for (const QString& existing : List_Project_Folders(projectsDir)) {
@@ -44,14 +44,19 @@ OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) 
             return OpResult::Failure_Slot(kSlotNameExists);
         }
     }
-    QDir projects(projectsDir);
+    const QDir projects(projectsDir);
     // The new folder's parent must be PROJECTS itself (a drive-relative name on
     // Windows, for one, would lead elsewhere).
     const QFileInfo target(projects.filePath(name));
-    if (target.absolutePath() != projects.absolutePath() || !projects.exists() || target.exists() ||
-        !projects.mkdir(name)) {
+    if (target.absolutePath() != projects.absolutePath() || !projects.exists() || target.exists()) {
         return OpResult::Failure_Slot(kSlotNameNotValid);
     }
+    return OpResult::Success();
+}
+
+OpResult Create_Project_Folder(const QString& projectsDir, const QString& name) {
+    if (OpResult checked = Check_Project_Name(projectsDir, name); !checked.ok()) return checked;
+    if (!QDir(projectsDir).mkdir(name)) return OpResult::Failure_Slot(kSlotNameNotValid);
     QDir().mkpath(Join_Path(Join_Path(projectsDir, name), QStringLiteral("bin")));
     return OpResult::Success();
 }

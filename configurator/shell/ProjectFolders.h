@@ -23,6 +23,10 @@ constexpr int kSlotNameNotValid = 105;
 constexpr int kSlotNameExists = 106;
 constexpr int kSlotNameEmpty = 107;
 
+// Whether a configuration named `name` can be created under `projectsDir`; a refusal
+// carries the slot of its message as Create_Project_Folder gives it.
+OpResult Check_Project_Name(const QString& projectsDir, const QString& name);
+
 // Creates the configuration folder `name` under `projectsDir` with an empty `bin`
 // folder inside. A refusal carries the slot of its message: empty (107), not a plain
 // name (105), a folder of that name already there, also in other capitals (106), the

@@ -27,6 +27,7 @@
 #include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "shell/VersionQuery.h"
 #include "update/UBoot.h"
@@ -59,6 +60,7 @@ constexpr int kVisibleStepTops[3] = {128, 172, 216};           // L_Step_1 to L_
 constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
 constexpr int kStepButtonLeft = 80;
 constexpr int kOpenButtonLeft = 258;  // beside Btn_New in the first row
+constexpr int kReadButtonLeft = 436;  // beside Btn_Open
 constexpr int kStepButtonTops[3] = {112, 156, 200};
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
@@ -93,6 +95,8 @@ constexpr int kSlotHintNew = 22;
 constexpr int kSlotHintOpen = 23;
 constexpr int kSlotHintSetCommunication = 24;
 constexpr int kSlotHintUpdateDevice = 26;
+constexpr int kSlotReadFromDevice = 60;
+constexpr int kSlotHintReadFromDevice = 61;
 
 QToolButton* Make_Image_Button(QWidget* parent, int x, ButtonPicture picture) {
     auto* button = new QToolButton(parent);
@@ -182,6 +186,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     };
     Btn_New = stepButton(kStepButtonLeft, 0, ButtonPicture::New);
     Btn_Open = stepButton(kOpenButtonLeft, 0, ButtonPicture::Open);
+    Btn_Read = stepButton(kReadButtonLeft, 0, ButtonPicture::Read);
     Btn_Prm_Gen = stepButton(kStepButtonLeft, 1, ButtonPicture::Settings);
     Btn_CreateBin = stepButton(kStepButtonLeft, 2, ButtonPicture::Update);
 
@@ -201,8 +206,9 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
                    clientHeight - kBrivexMargin - L_Brivex->height());
     On_Click(L_Brivex, [this] { L_BrivexClick(); });
 
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_CreateBin}) {
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info,
+                                                 Btn_Opz, Btn_Prm_Gen, Btn_CreateBin}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -267,11 +273,13 @@ void TFFabricoreFirmWare::Set_Lang() {
     Set_Hint(Btn_Close, state_.text(kSlotHintClose));
     Btn_New->setText(state_.text(kSlotNew));
     Btn_Open->setText(state_.text(kSlotOpen));
+    Btn_Read->setText(state_.text(kSlotReadFromDevice));
     Btn_CreateBin->setText(state_.text(kSlotUpdateDevice));
     Btn_Prm_Gen->setText(state_.text(kSlotSetCommunication));
     Show_Configuration_Lines();
     Set_Hint(Btn_New, state_.text(kSlotHintNew));
     Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
+    Set_Hint(Btn_Read, state_.text(kSlotHintReadFromDevice));
     Set_Hint(Btn_Prm_Gen, state_.text(kSlotHintSetCommunication));
     Set_Hint(Btn_CreateBin, state_.text(kSlotHintUpdateDevice));
     if (LL_Update->isVisibleTo(this)) Show_Update_Link();
@@ -296,6 +304,8 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
         Create_New_Project();
     } else if (sender == Btn_Open) {
         Open_Project();
+    } else if (sender == Btn_Read) {
+        Read_From_Device();
     } else if (sender == Btn_Close) {
         close();
     } else if (sender == Btn_Info) {
@@ -320,6 +330,12 @@ void TFFabricoreFirmWare::Create_New_Project() {
     }
 }
 
+void TFFabricoreFirmWare::Read_From_Device() {
+    if (FRead_Device && FRead_Device->exec() == QDialog::Accepted) {
+        Show_Configuration_Lines();
+    }
+}
+
 void TFFabricoreFirmWare::Open_Project() {
     if (!FOpenConf || FOpenConf->exec() != QDialog::Accepted) return;
     state_.ProjectName = FOpenConf->Name_Conf;
@@ -338,6 +354,7 @@ void TFFabricoreFirmWare::Change_Language() {
     Set_Lang();
     if (FNew_Project) FNew_Project->Set_Lang();
     if (FOpenConf) FOpenConf->Set_Lang();
+    if (FRead_Device) FRead_Device->Set_Lang();
     if (FSoftOptions) FSoftOptions->Set_Lang();
     if (FBoot) FBoot->Set_Lang();
     if (FParGen) FParGen->Set_Lang();

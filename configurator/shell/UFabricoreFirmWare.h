@@ -32,6 +32,8 @@ class TFFabricoreFirmWare : public QWidget {
     bool Save_Setting();
     void Open_Project();
     void Create_New_Project();
+    // Step 1's third button: a new configuration read from a device or a bank file.
+    void Read_From_Device();
     void Change_Language();
     // Qt's own texts (standard buttons, context menus) follow the interface language:
     // the language whose table is now loaded.
@@ -69,6 +71,7 @@ class TFFabricoreFirmWare : public QWidget {
     std::array<QLabel*, 8> L_Step{};  // L_Step_1 to L_Step_8
     QPushButton* Btn_New = nullptr;
     QPushButton* Btn_Open = nullptr;
+    QPushButton* Btn_Read = nullptr;
     QPushButton* Btn_Prm_Gen = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
     QFrame* Shape1 = nullptr;

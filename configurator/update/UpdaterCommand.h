@@ -38,6 +38,11 @@ QStringList Serial_Flasher_Argument_List(const QString& portDevice, const QStrin
 ProgramArguments Serial_Flasher_Command(const QString& portShown, const QString& operationWords,
                                         const QString& masterDir, const QString& projectDir);
 
+// The SerialFlasher start that reads the device's configuration block into `file`
+// (unattended: it ends by itself), from the port shown or typed in a port choice. The
+// port becomes a device as in Serial_Flasher_Command.
+ProgramArguments Serial_Flasher_Read_Command(const QString& portShown, const QString& file);
+
 // The file of an updater program in the program folder ("SerialFlasher", "LanFlasher"),
 // with ".exe" on Windows.
 QString Updater_Program(const QString& appDir, const QString& name);

@@ -23,6 +23,12 @@ ProgramArguments Serial_Flasher_Command(const QString& portShown, const QString&
             QString()};
 }
 
+ProgramArguments Serial_Flasher_Read_Command(const QString& portShown, const QString& file) {
+    return {{Port_Device(portShown.trimmed()), QStringLiteral("--read-project"), file,
+             QStringLiteral("--close-when-done")},
+            QString()};
+}
+
 QString Updater_Program(const QString& appDir, const QString& name) {
     return QDir(appDir).filePath(name);
 }

@@ -45,7 +45,7 @@ TEST(LanguageDefaults, TableHoldsTheBuiltInTexts) {
         {11, "Opened Configuration of the Converter : "},
         {12, "Information"},
         {59, "Set Sentences for NMEA 0183"},
-        {60, " "},
+        {62, " "},
         {100, "Create New Configuration"},
         {306, " / "},
         {317, " to "},

@@ -55,3 +55,30 @@ TEST(CommandLine, FilesPortAndUnattendedOption) {
     EXPECT_EQ(Mode_Of(alone), UpdateMode::Service);
     EXPECT_TRUE(alone.CloseWhenDone);
 }
+
+TEST(CommandLine, ReadProjectTakesThePortAndOneFile) {
+    struct Case {
+        QStringList arguments;
+        UpdateMode mode;
+        const char* file;
+    } cases[] = {
+        {{"/dev/ttyUSB0", "--read-project", "/b/device.bin"}, UpdateMode::Read, "/b/device.bin"},
+        {{"--read-project", "f", "p", "--close-when-done"}, UpdateMode::Read, "f"},
+        {{"p", "--read-project"}, UpdateMode::NoUpdate, ""},
+        {{"--read-project", "f"}, UpdateMode::NoUpdate, "f"},
+        // Never mixed with an update.
+        {{"p", "NO", "NO", "PW", "NO", "fw", "pj", "--read-project", "f"},
+         UpdateMode::NoUpdate,
+         "f"},
+    };
+    for (const Case& c : cases) {
+        const UpdateOptions options = Parse_Command_Line(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Mode_Of(options), c.mode) << name;
+        EXPECT_EQ(options.Read_File, c.file) << name;
+        EXPECT_TRUE(options.ReadProject) << name;
+    }
+    EXPECT_EQ(Parse_Command_Line({"p", "--read-project", "f"}).Com_Port, "p");
+    EXPECT_EQ(Command_Line_Error(Parse_Command_Line({"p", "--read-project"})),
+              "Error!!! --read-project needs the port and one file name, and no update words.");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -384,4 +385,85 @@ TEST_F(WholeProgram, NothingToUpdate) {
     EXPECT_EQ(run.Exit_Code(10000), kExitNoUpdate);
     EXPECT_TRUE(run.Error_Output().contains("Error!!! No update must do into device."));
     EXPECT_TRUE(run.Lines().isEmpty());
+}
+
+// "--read-project FILE": the first block of the project section lands in FILE; nothing is
+// written to the device, and the exit code tells the cause of a failure. All cases at once.
+TEST_F(WholeProgram, ReadModeExitCodes) {
+    const QByteArray block = QByteArray::fromHex("04000000 03 01 05 00 07 02 01 0000 0000 01 00") +
+                             QByteArray(111, '\0');
+    const QByteArray earlier = "an earlier backup";
+    bootsim::ServerOptions spoiling;
+    for (int frame = 1; frame <= 10; ++frame) spoiling.faults.corruptChecksum.insert(frame);
+    struct Case {
+        const char* name;
+        bool device;  // false: the port does not exist
+        bootsim::ServerOptions options;
+        bool folderExists;
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"read OK", true, {}, true, "PROJECT : OK", kExitOk},
+        {"no device", false, {}, true, "INIT : Device Not Found", kExitNoDevice},
+        {"device does not answer", true, Stopping_After(0), true, "PROJECT : Error", kExitNoDevice},
+        {"device's replies keep failing", true, spoiling, true, "PROJECT : Error",
+         kExitTransferFailed},
+        {"file cannot be written", true, {}, false, "PROJECT : Error", kExitFileProblem},
+    };
+    struct Running {
+        std::unique_ptr<bootsim::BootSimServer> device;
+        QString file;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        const QString folder = dir.filePath(QString::number(runs.size()));
+        if (c.folderExists) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        running->file = folder + "/device.bin";
+        if (c.folderExists) Write_File(running->file, earlier);
+        QString port = dir.filePath("no-such-tty");
+        if (c.device) {
+            running->device = std::make_unique<bootsim::BootSimServer>(c.options);
+            ASSERT_TRUE(running->device->start());
+            ASSERT_TRUE(
+                running->device->writeMemory(bootsim::MemoryType::Program, kProjectAddress, block));
+            port = running->device->devicePath();
+        }
+        running->run.Start({port, "--read-project", running->file});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        Running& running = *runs[i];
+        EXPECT_EQ(running.run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
+        EXPECT_TRUE(running.run.Lines().contains(c.line))
+            << c.name << "\n"
+            << running.run.Lines().join('\n').toStdString();
+        EXPECT_TRUE(running.run.Lines().contains("FIRMWARE : Not Used")) << c.name;
+        // The file is replaced only by a whole block; a failed read leaves it as it was.
+        const QByteArray expected = c.exitCode == kExitOk ? block : earlier;
+        if (c.folderExists) {
+            EXPECT_EQ(Read_File(running.file), expected) << c.name;
+        }
+        const QString folder = QFileInfo(running.file).path();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), c.folderExists ? 1 : 0) << c.name;
+        if (running.device) {
+            // Only reads reached the device: its section is as it was.
+            EXPECT_EQ(running.device->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                                 block.size()),
+                      block)
+                << c.name;
+            if (c.exitCode == kExitOk) {
+                EXPECT_EQ(running.device->framesReceived(), 1);
+            }
+            running.device->stop();
+        }
+    }
+    const QStringList& ok = runs[0]->run.Lines();
+    EXPECT_TRUE(ok.contains("PROJECT : Read in Progress..."));
+    ASSERT_FALSE(ok.filter("PROGRESS").isEmpty());
+    EXPECT_EQ(ok.filter("PROGRESS").last(), "PROGRESS PROJECT READ 100");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "support/TestFiles.h"
 #include "update/UBoot.h"
@@ -344,6 +346,8 @@ TEST_F(MainWindow, TextsComeFromTheirSlots) {
         {w->Btn_Open->toolTip(), 23},
         {w->Btn_Prm_Gen->toolTip(), 24},
         {w->Btn_CreateBin->toolTip(), 26},
+        {w->Btn_Read->text(), 60},
+        {w->Btn_Read->toolTip(), 61},
         {FNew_Project->windowTitle(), 100},
         {FNew_Project->L_SW_Desc->text(), 101},
         {FNew_Project->Label1->text(), 102},
@@ -361,6 +365,19 @@ TEST_F(MainWindow, TextsComeFromTheirSlots) {
         {FOpenConf->Btn_OK->toolTip(), 206},
         {FOpenConf->Btn_Cancel->toolTip(), 207},
         {FSoftOptions->windowTitle(), 300},
+        {FRead_Device->windowTitle(), 500},
+        {FRead_Device->L_SW_Desc->text(), 501},
+        {FRead_Device->L_Name->text(), 502},
+        {FRead_Device->L_COM_Port->text(), 503},
+        {FRead_Device->Btn_Read->text(), 504},
+        {FRead_Device->Btn_File->text(), 505},
+        {FRead_Device->Btn_Cancel->text(), 506},
+        {FRead_Device->E_Name->toolTip(), 507},
+        {FRead_Device->CB_COM_Port->toolTip(), 508},
+        {FRead_Device->Btn_COM_List->toolTip(), 509},
+        {FRead_Device->Btn_Read->toolTip(), 510},
+        {FRead_Device->Btn_File->toolTip(), 511},
+        {FRead_Device->Btn_Cancel->toolTip(), 512},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, state.text(c.slot)) << c.slot;
     EXPECT_FALSE(w->L_Step[3]->isVisibleTo(w));

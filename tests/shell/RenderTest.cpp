@@ -17,6 +17,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "shell/VersionQuery.h"
 #include "support/WholeTexts.h"
@@ -148,5 +149,7 @@ TEST_F(Rendering, OptionsAndAboutShowTheirWholeTextsInEnglishAndItalian) {
         d->hide();
         Expect_No_Text_Cut(FAbout);
         FAbout->hide();
+        Expect_No_Text_Cut(FRead_Device);
+        FRead_Device->hide();
     }
 }

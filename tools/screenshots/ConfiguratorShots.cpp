@@ -24,6 +24,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "update/UBoot.h"
 
@@ -117,6 +118,16 @@ bool Shoot_Update_Forms(const ShotFolder& shots) {
     return ok;
 }
 
+bool Shoot_Read_From_Device(const ShotFolder& shots) {
+    FRead_Device->Com_Ports = [] { return kShownPorts; };
+    FRead_Device->show();
+    FRead_Device->E_Name->setText(QStringLiteral("Line 1 copy"));
+    FRead_Device->CB_COM_Port->setCurrentIndex(1);
+    const bool ok = shots.Save(FRead_Device, "read_from_device");
+    FRead_Device->hide();
+    return ok;
+}
+
 bool Shoot_Options_And_About(const ShotFolder& shots) {
     bool ok = true;
     FSoftOptions->show();
@@ -147,6 +158,7 @@ bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
     bool ok = Shoot_Steps(shots);
     ok &= Shoot_Settings(shots);
     ok &= Shoot_Update_Forms(shots);
+    ok &= Shoot_Read_From_Device(shots);
     ok &= Shoot_Options_And_About(shots);
     Destroy_Windows();
 

@@ -1,0 +1,151 @@
+#include "shell/ReadConfiguration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/AtomicFile.h"
+#include "image/USaveBincc.h"
+#include "settings/ParGenFile.h"
+#include "shell/ProjectFolders.h"
+#include "shell/UComon.h"
+
+namespace {
+
+using Rule = ImageFinding::Rule;
+
+constexpr int kSlotErased = 521;
+constexpr int kSlotBlank = 522;
+constexpr int kSlotNotConfiguration = 523;
+constexpr int kSlotFindingsIntro = 545;
+constexpr int kSlotNotReproduced = 535;
+constexpr int kSlotWrongSize = 531;
+
+// Reasons given inside the message of slot 523, by refusal.
+struct RefusalText {
+    ImageRefusal refusal;
+    int slot;
+};
+constexpr RefusalText kRefusalTexts[] = {
+    {ImageRefusal::NoHeader, 530},    {ImageRefusal::WrongSize, kSlotWrongSize},
+    {ImageRefusal::BadChecksum, 532}, {ImageRefusal::FixedField, 533},
+    {ImageRefusal::UnknownRate, 534},
+};
+
+struct FindingText {
+    Rule rule;
+    int slot;
+};
+constexpr FindingText kFindingTexts[] = {
+    {Rule::OutsideList, 540},    {Rule::DeviceIdRange, 541}, {Rule::OffsetRange, 542},
+    {Rule::FlagNotZeroOne, 543}, {Rule::TrailingBytes, 544},
+};
+
+QString With_Arguments(QString text, const QStringList& arguments) {
+    for (const QString& argument : arguments) text = text.arg(argument);
+    return text;
+}
+
+QString Refusal_Message(const AppState& state, const DecodedImage& image) {
+    if (image.refusal == ImageRefusal::Erased) return state.text(kSlotErased);
+    if (image.refusal == ImageRefusal::Blank) return state.text(kSlotBlank);
+    for (const RefusalText& entry : kRefusalTexts) {
+        if (entry.refusal == image.refusal) {
+            return state.text(kSlotNotConfiguration)
+                .arg(With_Arguments(state.text(entry.slot), image.detail));
+        }
+    }
+    return state.text(kSlotNotConfiguration).arg(QString());
+}
+
+// The image the compiled banks hold for what was read: the compact image or the
+// device image.
+QByteArray Compiled_Image(const ImageBanks& banks, bool withEthernet) {
+    const auto& buffer = withEthernet ? banks.BankK_Buffer : banks.Bank_Buffer;
+    const std::uint32_t length = withEthernet ? banks.BankK_Length : banks.Bank_Length;
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(length));
+}
+
+// Writes the configuration into `folder`; fails when its compiled image is not the
+// image read.
+OpResult Write_Configuration(const AppState& state, const QString& folder,
+                             const DecodedImage& image, const QByteArray& bytes) {
+    if (!QDir(folder).mkdir(QStringLiteral("bin"))) {
+        return OpResult::Failure(Cannot_Write_Message(Join_Path(folder, QStringLiteral("bin")),
+                                                      QStringLiteral("the folder cannot be made")));
+    }
+    const QString parGen = Project_ParGen_File(folder);
+    if (OpResult written = Write_ParGen_File(parGen, ParGen_Pairs(image.values)); !written.ok()) {
+        return written;
+    }
+    ImageBanks banks;
+    if (OpResult built = Build_Banks(banks, parGen); !built.ok()) return built;
+    const QByteArray read = image.withEthernet ? bytes : bytes.left(kCompactImageBytes);
+    if (Compiled_Image(banks, image.withEthernet) != read) {
+        return OpResult::Failure(
+            state.text(kSlotNotConfiguration).arg(state.text(kSlotNotReproduced)));
+    }
+    return Save_Bank_Files(banks, folder);
+}
+
+}  // namespace
+
+OpResult Read_Image_File(const AppState& state, const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return OpResult::Failure(state.text(kSlotFileUnreadable)
+                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    if (file.size() > kDeviceImageBytes) {
+        return OpResult::Failure(
+            state.text(kSlotNotConfiguration)
+                .arg(state.text(kSlotWrongSize).arg(QString::number(file.size()))));
+    }
+    bytes = file.readAll();
+    return OpResult::Success();
+}
+
+OpResult Create_Configuration_From_Image(const AppState& state, const QString& name,
+                                         const QByteArray& bytes,
+                                         std::vector<ImageFinding>& findings) {
+    findings.clear();
+    if (OpResult checked = Check_Project_Name(state.ProjectsDir, name); !checked.ok()) {
+        return OpResult::Failure(state.text(*checked.Message_Slot()));
+    }
+    const DecodedImage image = Decode_Image(bytes);
+    if (!image.ok()) return OpResult::Failure(Refusal_Message(state, image));
+
+    // Built in a hidden folder beside its place; removed with `staging` unless renamed.
+    QTemporaryDir staging(Join_Path(state.ProjectsDir, QStringLiteral(".reading-XXXXXX")));
+    if (!staging.isValid()) {
+        return OpResult::Failure(Cannot_Write_Message(state.ProjectsDir, staging.errorString()));
+    }
+    if (OpResult written = Write_Configuration(state, staging.path(), image, bytes);
+        !written.ok()) {
+        return written;
+    }
+    // The name is checked again: a folder of that name may have come meanwhile.
+    if (OpResult checked = Check_Project_Name(state.ProjectsDir, name); !checked.ok()) {
+        return OpResult::Failure(state.text(*checked.Message_Slot()));
+    }
+    if (!QDir().rename(staging.path(), Join_Path(state.ProjectsDir, name))) {
+        return OpResult::Failure(state.text(kSlotNameNotValid));
+    }
+    staging.setAutoRemove(false);
+    findings = image.findings;
+    return OpResult::Success();
+}
+
+QString Findings_Message(const AppState& state, const QString& name,
+                         const std::vector<ImageFinding>& findings) {
+    QStringList lines{state.text(kSlotFindingsIntro).arg(name)};
+    for (const ImageFinding& finding : findings) {
+        for (const FindingText& entry : kFindingTexts) {
+            if (entry.rule != finding.rule) continue;
+            QString text = state.text(entry.slot);
+            if (finding.rule != Rule::TrailingBytes) text = text.arg(finding.key, finding.value);
+            lines << QStringLiteral("- ") + text;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,240 @@
+#include "shell/URead_Device.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "shell/ButtonIcons.h"
+#include "shell/ProjectFolders.h"
+#include "shell/ReadConfiguration.h"
+#include "shell/UComon.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "update/ComPorts.h"
+#include "update/ProgramStart.h"
+
+TFRead_Device* FRead_Device = nullptr;
+
+namespace {
+
+// Layout, in pixels: the title band, the name row, the port row (as in the update
+// dialog's serial form), the button band.
+constexpr int kClientWidth = 449;
+constexpr int kRowHeight = 51;
+constexpr int kClientHeight = kTitleBandHeight + 2 * kRowHeight + kButtonBandHeight;
+constexpr QPoint kRowLabelPos(16, 4);
+constexpr QRect kNameRect(35, 23, 382, 21);
+constexpr QRect kPortRect(35, 23, 342, 22);
+constexpr QRect kPortListRect(383, 18, 34, 28);
+constexpr QRect kCancelRect(16, 6, 110, 28);
+constexpr QRect kFileRect(132, 6, 138, 28);
+constexpr QRect kReadRect(276, 6, 141, 28);
+constexpr int kButtonIconSize = 20;
+
+constexpr int kSlotCaption = 500;
+constexpr int kSlotDescription = 501;
+constexpr int kSlotNameLabel = 502;
+constexpr int kSlotPortLabel = 503;
+constexpr int kSlotRead = 504;
+constexpr int kSlotFile = 505;
+constexpr int kSlotCancel = 506;
+constexpr int kSlotHintName = 507;
+constexpr int kSlotHintPort = 508;
+constexpr int kSlotHintPortList = 509;
+constexpr int kSlotHintRead = 510;
+constexpr int kSlotHintFile = 511;
+constexpr int kSlotHintCancel = 512;
+constexpr int kSlotFileTitle = 513;
+constexpr int kSlotFileFilter = 514;
+
+const QString kReadFileName = QStringLiteral("device.bin");
+
+QFrame* Make_Row(QWidget* parent, int top, int height) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setGeometry(0, top, kClientWidth, height);
+    return panel;
+}
+
+QPushButton* Make_Button(QWidget* parent, const QRect& rect, const QIcon& icon) {
+    QPushButton* button =
+        Make_Caption_Button(parent, rect.x(), rect.y(), rect.width(), rect.height());
+    button->setIcon(icon);
+    button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    return button;
+}
+
+}  // namespace
+
+TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state) {
+    Apply_Window_Style(this);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    P_Title = Make_Row(this, 0, kTitleBandHeight);
+    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+
+    P_Name = Make_Row(this, kTitleBandHeight, kRowHeight);
+    L_Name = Make_Label(P_Name, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
+    E_Name = new QLineEdit(P_Name);
+    E_Name->setGeometry(kNameRect);
+
+    P_Serial = Make_Row(this, kTitleBandHeight + kRowHeight, kRowHeight);
+    L_COM_Port = Make_Label(P_Serial, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
+    CB_COM_Port = new QComboBox(P_Serial);
+    CB_COM_Port->setGeometry(kPortRect);
+    // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
+    CB_COM_Port->setEditable(Port_Choice_Accepts_Typed_Path());
+    CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
+    Btn_COM_List = new QToolButton(P_Serial);
+    Btn_COM_List->setGeometry(kPortListRect);
+    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+
+    P_Button = Make_Row(this, kClientHeight - kButtonBandHeight, kButtonBandHeight);
+    Btn_Cancel =
+        Make_Button(P_Button, kCancelRect, style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_File = Make_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Read = Make_Button(P_Button, kReadRect, Button_Icon(ButtonPicture::Read, kButtonIconSize));
+    // Enter anywhere in the dialog starts the read; Escape cancels (QDialog's own).
+    Btn_Read->setDefault(true);
+
+    setTabOrder(E_Name, CB_COM_Port);
+    setTabOrder(CB_COM_Port, Btn_COM_List);
+    setTabOrder(Btn_COM_List, Btn_Read);
+    setTabOrder(Btn_Read, Btn_File);
+    setTabOrder(Btn_File, Btn_Cancel);
+
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFRead_Device::update_ComPort);
+    connect(Btn_Read, &QPushButton::clicked, this, &TFRead_Device::Btn_ReadClick);
+    connect(Btn_File, &QPushButton::clicked, this, &TFRead_Device::Btn_FileClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Com_Ports = Get_Com_Ports;
+    Choose_File = [this] {
+        return QFileDialog::getOpenFileName(this, state_.text(kSlotFileTitle), state_.ProjectsDir,
+                                            state_.text(kSlotFileFilter));
+    };
+    Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
+        if (!run.started) Messages().Error(this, run.error);
+    };
+    Set_Lang();
+}
+
+void TFRead_Device::Set_Lang() {
+    setWindowTitle(state_.text(kSlotCaption));
+    Set_Label_Text(L_SW_Code, state_.SwCodeText);
+    Set_Label_Text(L_SW_Desc, state_.text(kSlotDescription));
+    Set_Label_Text(L_Name, state_.text(kSlotNameLabel));
+    Set_Label_Text(L_COM_Port, state_.text(kSlotPortLabel));
+    Btn_Read->setText(state_.text(kSlotRead));
+    Btn_File->setText(state_.text(kSlotFile));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    Set_Hint(E_Name, state_.text(kSlotHintName));
+    Set_Hint(CB_COM_Port, state_.text(kSlotHintPort));
+    Set_Hint(Btn_COM_List, state_.text(kSlotHintPortList));
+    Set_Hint(Btn_Read, state_.text(kSlotHintRead));
+    Set_Hint(Btn_File, state_.text(kSlotHintFile));
+    Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
+}
+
+void TFRead_Device::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) Centre_On_Screen(this);
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFRead_Device::FormShow() {
+    Set_Lang();
+    E_Name->clear();
+    update_ComPort();
+    if (E_Name->isEnabled()) E_Name->setFocus();
+}
+
+void TFRead_Device::update_ComPort() {
+    const QStringList ports = Com_Ports ? Com_Ports() : QStringList();
+    CB_COM_Port->clear();
+    for (const QString& port : ports) CB_COM_Port->addItem(Port_Entry_Text(port));
+    CB_COM_Port->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+}
+
+bool TFRead_Device::Name_Acceptable() {
+    const OpResult checked = Check_Project_Name(state_.ProjectsDir, E_Name->text());
+    if (checked.ok()) return true;
+    Messages().Error(this, state_.text(checked.Message_Slot().value_or(kSlotNameNotValid)));
+    E_Name->setFocus();
+    return false;
+}
+
+void TFRead_Device::Btn_ReadClick() {
+    // The wait for SerialFlasher lets window messages through.
+    if (reading_ || !Name_Acceptable()) return;
+    const QString port = CB_COM_Port->currentText().trimmed();
+    if (port.isEmpty()) {
+        Messages().Error(this, state_.text(kSlotNoPort));
+        CB_COM_Port->setFocus();
+        return;
+    }
+    // SerialFlasher writes the block into a folder of its own, removed afterwards.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        Messages().Error(this, folder.errorString());
+        return;
+    }
+    const QString file = folder.filePath(kReadFileName);
+    reading_ = true;
+    if (Start_Program) {
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
+                      Serial_Flasher_Read_Command(port, file), 0);
+    }
+    reading_ = false;
+    QByteArray bytes;
+    if (!QFile::exists(file) || !Read_Image_File(state_, file, bytes).ok() || bytes.isEmpty()) {
+        Messages().Error(this, state_.text(kSlotNothingRead).arg(port));
+        return;
+    }
+    Finish(bytes);
+}
+
+void TFRead_Device::Btn_FileClick() {
+    if (reading_ || !Name_Acceptable() || !Choose_File) return;
+    const QString path = Choose_File();
+    if (path.isEmpty()) return;
+    QByteArray bytes;
+    if (const OpResult read = Read_Image_File(state_, path, bytes); !read.ok()) {
+        Messages().Error(this, read.Error_Text());
+        return;
+    }
+    Finish(bytes);
+}
+
+void TFRead_Device::Finish(const QByteArray& bytes) {
+    const QString name = E_Name->text();
+    std::vector<ImageFinding> findings;
+    const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
+    if (!created.ok()) {
+        Messages().Error(this, created.Error_Text());
+        return;
+    }
+    // Open as Open Configuration does.
+    state_.ProjectName = name;
+    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, name);
+    if (FFabricoreFirmWare) {
+        FFabricoreFirmWare->Set_Files();
+    } else {
+        state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
+    }
+    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
+    accept();
+}

@@ -1,0 +1,288 @@
+// Step 1's "Read from Device": the dialog, the configuration it creates, and the whole road
+// from one simulated device through the configurator into a second one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ModalWatcher.h"
+#include "ShellFixture.h"
+#include "image/ImageDecoder.h"
+#include "settings/ParGenFile.h"
+#include "shell/ReadConfiguration.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/URead_Device.h"
+#include "support/Platform.h"
+#include "support/SimProcess.h"
+#include "update/UBoot.h"
+
+namespace {
+
+// A compact image as the device holds it after an update: 17 bytes, then zeros to the end
+// of the block.
+const QByteArray kCompact = QByteArray::fromHex("04000000 03 01 05 00 06 02 01 3930 0100 01 00");
+const QByteArray kBlock = kCompact + QByteArray(111, '\0');
+
+constexpr qint64 kMemoryFileBytes = 0x58000;
+constexpr qint64 kConfigurationOffset = 0x20000;  // address 0x24000 in the memory file
+
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+struct ReadFromDevice : ShellFixture {
+    // The dialog with a SerialFlasher stand-in that "reads" `block` into the file named
+    // on its command line (nothing when `block` is empty); `started` receives its arguments.
+    void Start_With_Device(const QByteArray& block) {
+        Start();
+        FRead_Device->Com_Ports = [] { return QStringList{"ttyUSB0", "ttyUSB1"}; };
+        FRead_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
+                                                    int) {
+            started = p.list;
+            if (!block.isEmpty()) ::Write_File(p.list.value(2), block);
+        };
+    }
+
+    QStringList Project_Folders() const {
+        return QDir(dir.file("PROJECTS"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QStringList started;
+};
+
+}  // namespace
+
+// The dialog opens with the name focused; Tab reaches the port; Enter in the name reads
+// from the chosen port and opens the new configuration; Escape cancels.
+TEST_F(ReadFromDevice, KeyboardReadCreatesAndOpensTheConfiguration) {
+    Start_With_Device(kBlock);
+    ModalWatcher dialogs;
+    QWidget* focusAtStart = nullptr;
+    QWidget* focusAfterTab = nullptr;
+    dialogs.Then([&](QDialog*) {
+        QApplication::setActiveWindow(FRead_Device);
+        focusAtStart = QApplication::focusWidget();
+        Press(FRead_Device->E_Name, Qt::Key_Tab);
+        focusAfterTab = QApplication::focusWidget();
+        FRead_Device->E_Name->setText("Clone");
+        FRead_Device->CB_COM_Port->setCurrentIndex(1);
+        Press(FRead_Device->E_Name, Qt::Key_Return);
+    });
+    FFabricoreFirmWare->Btn_Read->click();
+
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_EQ(dialogs.opened[0], FRead_Device);
+    EXPECT_EQ(focusAtStart, FRead_Device->E_Name);
+    EXPECT_TRUE(focusAfterTab == FRead_Device->CB_COM_Port ||
+                focusAfterTab == FRead_Device->CB_COM_Port->lineEdit());
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    ASSERT_EQ(started.size(), 4);
+    EXPECT_EQ(started[0], On_Windows() ? "\\\\.\\ttyUSB1" : "/dev/ttyUSB1");
+    EXPECT_EQ(started[1], "--read-project");
+    EXPECT_EQ(started[3], "--close-when-done");
+    EXPECT_FALSE(QFile::exists(started[2])) << "the read file is removed";
+
+    // Open, as Open Configuration leaves it.
+    EXPECT_EQ(state.ProjectName, "Clone");
+    EXPECT_EQ(state.ProjectDir, dir.file("PROJECTS/Clone"));
+    EXPECT_EQ(state.ParGenFile, dir.file("PROJECTS/Clone/ParGen.xml"));
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Clone");
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Clone/bin/bank.bin")), kCompact);
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Clone/bin/bankK.bin")).size(), 2048);
+    const ParGenFile file = ParGenFile::Load(state.ParGenFile);
+    EXPECT_EQ(file.Value("Device_Type_Type"), "0");
+    EXPECT_EQ(file.Value("Opt_Off_Reg"), "12345");
+    EXPECT_EQ(file.Value("Ethernet_IP1"), "192");
+    EXPECT_EQ(Project_Folders(), QStringList{"Clone"});
+
+    bool closedByEscape = false;
+    dialogs.Then([&](QDialog*) {
+        FRead_Device->E_Name->setText("Second");
+        Press(FRead_Device->E_Name, Qt::Key_Escape);
+        closedByEscape = !FRead_Device->isVisible();
+    });
+    FFabricoreFirmWare->Btn_Read->click();
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_EQ(FRead_Device->result(), QDialog::Rejected);
+    EXPECT_EQ(Project_Folders(), QStringList{"Clone"});
+}
+
+// Every failure says why and leaves PROJECTS and the open configuration as they were.
+TEST_F(ReadFromDevice, FailuresCreateNothing) {
+    Make_Project("Line 1");
+    struct Case {
+        const char* name;
+        const char* typed;
+        QByteArray block;  // what the device gives; empty: nothing
+        int slot;          // of the message
+    } cases[] = {
+        {"empty name", "", kBlock, 107},
+        {"name of a configuration there", "LINE 1", kBlock, 106},
+        {"name with a path in it", "a/b", kBlock, 105},
+        {"nothing read", "New", QByteArray(), 520},
+        {"erased device", "New", QByteArray(128, char(0xFF)), 521},
+        {"zeros", "New", QByteArray(128, '\0'), 522},
+        {"no header", "New", QByteArray::fromHex("05000000") + kBlock.mid(4), 523},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start_With_Device(c.block);
+        messages.shown.clear();
+        started.clear();
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FRead_Device->E_Name->setText(c.typed);
+            FRead_Device->Btn_Read->click();
+        });
+        FFabricoreFirmWare->Btn_Read->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+        const QString text = state.text(c.slot);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(text.left(text.indexOf('%'))))
+            << messages.shown[0].text.toStdString();
+        // A name that cannot be used is refused before the device is read.
+        EXPECT_EQ(started.isEmpty(), c.slot >= 105 && c.slot <= 107);
+        EXPECT_EQ(Project_Folders(), QStringList{"Line 1"});
+        EXPECT_TRUE(state.ProjectName.isEmpty());
+        Destroy_Windows();
+    }
+}
+
+// A backup file: a bank.bin, or a bankK.bin, which brings the Ethernet settings along.
+TEST_F(ReadFromDevice, FromAFile) {
+    Start_With_Device(QByteArray());
+    const QByteArray deviceImage = [] {
+        QByteArray image(2048, '\0');
+        image.replace(0x000, 16, QByteArray::fromHex("90D00300 90D00300 00000000 80250000"));
+        image.replace(0x028, 20,
+                      QByteArray::fromHex("0A000007 FFFFFF00 FFFFFFFF 1027 1127 1127 0000"));
+        image.replace(0x190, 4, QByteArray::fromHex("00C20100"));  // slot 0: 115200
+        image.replace(0x19C, 4, QByteArray::fromHex("00C20100"));  // slot 3: 115200
+        image.replace(0x1B4, 8, QByteArray(8, '\x08'));
+        image[0x6E4] = 1;
+        image[0x6E5] = 0;  // a device ID the dialog refuses
+        quint32 sum = 0;
+        for (int i = 0; i < 0x7FC; ++i) sum += quint8(image[i]);
+        for (int i = 0; i < 4; ++i) image[0x7FC + i] = char(sum >> (8 * i));
+        return image;
+    }();
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* deviceType;
+    } cases[] = {
+        {"bank.bin", kCompact, "0"},
+        {"bankK.bin", deviceImage, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(c.name);
+        ::Write_File(path, c.file);
+        FRead_Device->Choose_File = [path] { return path; };
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FRead_Device->E_Name->setText(c.name);
+            FRead_Device->Btn_File->click();
+        });
+        FFabricoreFirmWare->Btn_Read->click();
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(state.ProjectName, c.name);
+        EXPECT_EQ(ParGenFile::Load(state.ParGenFile).Value("Device_Type_Type"), c.deviceType);
+        const QString kept = c.file.size() == 2048 ? "bankK.bin" : "bank.bin";
+        EXPECT_EQ(Read_File(state.ProjectDir + "/bin/" + kept), c.file);
+    }
+    // The Ethernet image's device ID 0 is named in one warning, and kept.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains("Port_1_DevID = 0"))
+        << messages.shown[0].text.toStdString();
+    const ParGenFile file = ParGenFile::Load(state.ParGenFile);
+    EXPECT_EQ(file.Value("Ethernet_IP1"), "10");
+    EXPECT_EQ(file.Value("Ethernet_EN_GAT"), "0");
+    EXPECT_EQ(file.Value("Port_1_DevID"), "0");
+}
+
+namespace {
+
+struct ReadFromDeviceProgram : ReadFromDevice {
+    void SetUp() override {
+        if (On_Windows()) GTEST_SKIP() << "the simulator and the stand-ins need POSIX";
+        // SerialFlasher ends by itself when done.
+        const QString script = dir.file("SerialFlasher");
+        ::Write_File(script,
+                     "#!/bin/sh\nexec \"" SERIAL_FLASHER_PATH "\" \"$@\" --close-when-done\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    }
+};
+
+}  // namespace
+
+// A device holding a configuration is read into a new configuration, whose Step 3 writes it
+// into a second, erased device: both then hold the same configuration.
+TEST_F(ReadFromDeviceProgram, CloneOneDeviceIntoAnother) {
+    QByteArray memory(kMemoryFileBytes, char(0xFF));
+    memory.replace(kConfigurationOffset, kBlock.size(), kBlock);
+    Write_File("first.bin", memory);
+    SimProcess first;
+    ASSERT_TRUE(first.Start({"--memory", dir.file("first.bin")}));
+    SimProcess second;
+    ASSERT_TRUE(second.Start({"--memory", dir.file("second.bin")}));
+
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) {
+        FRead_Device->E_Name->setText("Clone");
+        FRead_Device->CB_COM_Port->setEditText(first.Device());
+        FRead_Device->Btn_Read->click();
+    });
+    dialogs.Then([&](QDialog*) {
+        EXPECT_EQ(FBoot->Form_Type, 0);
+        FBoot->CB_COM_Port->setEditText(second.Device());
+        FBoot->CB_Update_Options->setCurrentIndex(2);  // the configuration alone
+        FBoot->CB_Update_Option_Read_Back->setChecked(true);
+        FBoot->Btn_Update->click();
+    });
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 60000;
+    FFabricoreFirmWare->Btn_Read->click();
+    ASSERT_EQ(state.ProjectName, "Clone") << messages.texts().join('\n').toStdString();
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    first.Stop();
+    second.Stop();
+
+    ASSERT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Clone/bin/bank.bin")), kCompact);
+    const QByteArray cloned = Read_File(dir.file("second.bin"));
+    ASSERT_EQ(cloned.size(), kMemoryFileBytes);
+    EXPECT_EQ(cloned.mid(kConfigurationOffset, kCompact.size()).toHex(' '), kCompact.toHex(' '));
+    // The first device was only read.
+    EXPECT_EQ(Read_File(dir.file("first.bin")), memory);
+}
+
+// An erased device: a clear message, and no folder.
+TEST_F(ReadFromDeviceProgram, ErasedDeviceCreatesNothing) {
+    SimProcess device;
+    ASSERT_TRUE(device.Start({}));
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) {
+        FRead_Device->E_Name->setText("Clone");
+        FRead_Device->CB_COM_Port->setEditText(device.Device());
+        FRead_Device->Btn_Read->click();
+    });
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 60000;
+    FFabricoreFirmWare->Btn_Read->click();
+    EXPECT_EQ(messages.texts(), QStringList{state.text(521)});
+    EXPECT_TRUE(Project_Folders().isEmpty());
+    EXPECT_TRUE(state.ProjectName.isEmpty());
+}
