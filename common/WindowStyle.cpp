@@ -11,8 +11,13 @@
 
 namespace {
 
+// Verdana where it is installed; else Tahoma (on every Windows), else DejaVu Sans (Linux,
+// and Wine with the system's fonts). A missing Verdana must not fall to whatever the font
+// matcher picks: under Wine that was a wide mathematical serif face.
 QFont Window_Font() {
-    QFont font(QStringLiteral("Verdana"));
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Verdana"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kFontPixels);
     return font;

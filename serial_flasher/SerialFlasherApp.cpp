@@ -24,7 +24,7 @@ int Run_Serial_Flasher(const QStringList& arguments) {
     TFUpdate window(options);
     window.show();
     if (options.CloseWhenDone && Mode_Of(options) == UpdateMode::Service) {
-        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer::singleShot(0, &window, &TFUpdate::End_Run);
     }
     return QApplication::exec();
 }

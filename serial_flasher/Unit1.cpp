@@ -160,7 +160,7 @@ void TFUpdate::Report_Problem(const QString& text) {
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
     sequence_.Auto_Sequence();
-    if (options_.CloseWhenDone && isVisible()) close();
+    if (options_.CloseWhenDone && isVisible()) End_Run();
 }
 
 void TFUpdate::T_AutoTimer() {
@@ -184,10 +184,15 @@ void TFUpdate::T_AutoTimer() {
 
 int TFUpdate::Exit_Code() const { return Runs_Sequence(mode_) ? sequence_.Exit_Code() : kExitOk; }
 
-void TFUpdate::closeEvent(QCloseEvent* event) {
-    // Closing during a transfer stops the link at once; the sequence then returns.
+void TFUpdate::End_Run() {
+    // Ending during a transfer stops the link at once; the sequence then returns.
     T_Avvio_Auto->stop();
     if (sequence_.Running()) sequence_.Stop();
-    event->accept();
+    hide();
     QApplication::exit(Exit_Code());
+}
+
+void TFUpdate::closeEvent(QCloseEvent* event) {
+    event->accept();
+    End_Run();
 }

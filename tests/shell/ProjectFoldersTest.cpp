@@ -178,7 +178,8 @@ TEST(ProjectFolderNames, NameWithinProjects) {
     const QString line1 = QDir::toNativeSeparators("/app/PROJECTS/Line 1");
     EXPECT_EQ(Project_Name_In(projects, line1), "Line 1");
     EXPECT_EQ(Project_Name_In(projects, ""), "");
-    EXPECT_EQ(Project_ParGen_File(line1), QDir::toNativeSeparators("/app/PROJECTS/Line 1/ParGen.xml"));
+    EXPECT_EQ(Project_ParGen_File(line1),
+              QDir::toNativeSeparators("/app/PROJECTS/Line 1/ParGen.xml"));
     EXPECT_EQ(Project_ParGen_File(""), "");
 }
 

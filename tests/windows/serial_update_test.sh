@@ -37,7 +37,7 @@ expect() {
     local code seconds
     code=$(cat "$WORK/$1.code") seconds=$(cat "$WORK/$1.seconds")
     echo "$1: exit code $code after $seconds s"
-    grep -v PROGRESS "$WORK/$1.log" | sed 's/^/    /'
+    grep -E '^[A-Z]+ : ' "$WORK/$1.log" | sed 's/^/    /'
     [ "$code" -eq "$2" ] || fail "$1: exit code $code, not $2"
     [ "$seconds" -le "$3" ] || fail "$1: took $seconds s, more than $3"
 }
@@ -45,9 +45,12 @@ expect() {
 start_simulator COM5 "$WORK/whole.bin"
 start_simulator COM6 "$WORK/silent.bin" --stop-after 4
 run_flasher whole 120 '\\.\COM5' &
+runs=($!)
 run_flasher silent 150 '\\.\COM6' &
+runs+=($!)
 run_flasher absent 30 '\\.\COM9' &
-wait
+runs+=($!)
+wait "${runs[@]}"
 stop_simulators
 
 expect whole 0 120

@@ -1,0 +1,79 @@
+// Read from Device end to end: from one simulated device through the configurator into a
+// second one.
+#include "ReadFromDeviceFixture.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+// The simulator and the SerialFlasher stand-in (a shell script) need POSIX.
+struct ReadFromDeviceProgram : ReadFromDevice {
+    void SetUp() override {
+        // SerialFlasher ends by itself when done.
+        const QString script = dir.file("SerialFlasher");
+        ::Write_File(script,
+                     "#!/bin/sh\nexec \"" SERIAL_FLASHER_PATH "\" \"$@\" --close-when-done\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    }
+};
+
+}  // namespace
+
+// A device holding a configuration is read into a new configuration, whose Step 3 writes it
+// into a second, erased device: both then hold the same configuration.
+TEST_F(ReadFromDeviceProgram, CloneOneDeviceIntoAnother) {
+    QByteArray memory(kMemoryFileBytes, char(0xFF));
+    memory.replace(kConfigurationOffset, kBlock.size(), kBlock);
+    Write_File("first.bin", memory);
+    SimProcess first;
+    ASSERT_TRUE(first.Start({"--memory", dir.file("first.bin")}));
+    SimProcess second;
+    ASSERT_TRUE(second.Start({"--memory", dir.file("second.bin")}));
+
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) {
+        FRead_Device->E_Name->setText("Clone");
+        FRead_Device->CB_COM_Port->setEditText(first.Device());
+        FRead_Device->Btn_Read->click();
+    });
+    dialogs.Then([&](QDialog*) {
+        EXPECT_EQ(FBoot->Form_Type, 0);
+        FBoot->CB_COM_Port->setEditText(second.Device());
+        FBoot->CB_Update_Options->setCurrentIndex(2);  // the configuration alone
+        FBoot->CB_Update_Option_Read_Back->setChecked(true);
+        FBoot->Btn_Update->click();
+    });
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 60000;
+    FFabricoreFirmWare->Btn_Read->click();
+    ASSERT_EQ(state.ProjectName, "Clone") << messages.texts().join('\n').toStdString();
+    FFabricoreFirmWare->Btn_CreateBin->click();
+    first.Stop();
+    second.Stop();
+
+    ASSERT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Clone/bin/bank.bin")), kCompact);
+    const QByteArray cloned = Read_File(dir.file("second.bin"));
+    ASSERT_EQ(cloned.size(), kMemoryFileBytes);
+    EXPECT_EQ(cloned.mid(kConfigurationOffset, kCompact.size()).toHex(' '), kCompact.toHex(' '));
+    // The first device was only read.
+    EXPECT_EQ(Read_File(dir.file("first.bin")), memory);
+}
+
+// An erased device: a clear message, and no folder.
+TEST_F(ReadFromDeviceProgram, ErasedDeviceCreatesNothing) {
+    SimProcess device;
+    ASSERT_TRUE(device.Start({}));
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) {
+        FRead_Device->E_Name->setText("Clone");
+        FRead_Device->CB_COM_Port->setEditText(device.Device());
+        FRead_Device->Btn_Read->click();
+    });
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 60000;
+    FFabricoreFirmWare->Btn_Read->click();
+    EXPECT_EQ(messages.texts(), QStringList{state.text(521)});
+    EXPECT_TRUE(Project_Folders().isEmpty());
+    EXPECT_TRUE(state.ProjectName.isEmpty());
+}
