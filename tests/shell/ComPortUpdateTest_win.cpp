@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QThread>
+#include <string>
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
@@ -72,6 +75,15 @@ struct ComPortUpdateProgram : ShellFixture {
 // the real SerialFlasher.exe on it, and firmware and configuration reach the device.
 TEST_F(ComPortUpdateProgram, SerialFormUpdatesTheDeviceOnItsComPort) {
     EXPECT_TRUE(Get_Com_Ports().contains(port.mid(3))) << Get_Com_Ports().join(' ').toStdString();
+    {
+        // A port that another program holds open is still listed.
+        const std::wstring device = (QStringLiteral("\\\\.\\") + port).toStdWString();
+        HANDLE held = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(Get_Com_Ports().contains(port.mid(3)));
+        CloseHandle(held);
+    }
 
     Make_Project("Line 1");
     Write_File("Fabricor.xml",

@@ -34,6 +34,10 @@ done
 # Every DLL a program or DLL of the folder imports is in the folder or is one of Windows' own
 # (found in the prefix's system folder); every DLL beside the programs is imported by one.
 system32="$WINEPREFIX/drive_c/windows/system32"
+if [ ! -d "$system32" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w
+fi
 [ -d "$system32" ] || fail "no Wine prefix at $WINEPREFIX"
 imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'; }
 shipped=$(find "$folder" -name '*.dll' -printf '%f\n' | tr 'A-Z' 'a-z' | sort -u)
