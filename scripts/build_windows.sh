@@ -11,7 +11,7 @@ QT_ARCHIVE="$ROOT/../shared/toolchains/qt6.4.2-mingw-w64-x86_64.tar.xz"
 
 # Host tools of the cross build (moc, rcc) come from Debian's Qt of the same version.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-                  googletest cmake ninja-build xvfb xauth binutils-mingw-w64-x86-64)
+                  googletest cmake ninja-build xvfb xauth binutils-mingw-w64-x86-64 fonts-dejavu-core)
 
 source "$ROOT/scripts/packages.sh"
 
@@ -41,6 +41,11 @@ cmake -S "$ROOT" -B "$BUILD_WIN" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       ${LINUX_BUILD:+-DHOST_BOOTSIM="$LINUX_BUILD/dist/bootsim"} "$@"
-# The Wine prefix is made once, before the build runs the first tool under Wine.
+# The Wine prefix is made once, before the build runs the first tool under Wine. Wine hides
+# the QT_* variables of the Linux environment from Windows programs, so the fonts folder of
+# the tests' offscreen platform (which finds no fonts of its own) goes into the prefix's
+# environment.
 "$BUILD_WIN/wine_run.sh" wineboot --init >/dev/null 2>&1 || true
+"$BUILD_WIN/wine_run.sh" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /f \
+    /d 'Z:\usr\share\fonts\truetype\dejavu' >/dev/null 2>&1
 cmake --build "$BUILD_WIN" --parallel "$(nproc)"

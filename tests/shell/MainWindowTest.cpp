@@ -41,8 +41,8 @@ void Expect_None_Open(const AppState& state) {
 
 void Expect_Open(const AppState& state, const QString& name) {
     EXPECT_EQ(state.ProjectName, name);
-    EXPECT_EQ(state.ProjectDir, state.ProjectsDir + "/" + name);
-    EXPECT_EQ(state.ParGenFile, state.ProjectsDir + "/" + name + "/ParGen.xml");
+    EXPECT_EQ(state.ProjectDir, Join_Path(state.ProjectsDir, name));
+    EXPECT_EQ(state.ParGenFile, Join_Path(Join_Path(state.ProjectsDir, name), "ParGen.xml"));
     EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf->text(), state.text(11));
     EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), name);
 }

@@ -44,7 +44,10 @@ struct ReadFromDevice : ShellFixture {
     // on its command line (nothing when `block` is empty); `started` receives its arguments.
     void Start_With_Device(const QByteArray& block) {
         Start();
-        FRead_Device->Com_Ports = [] { return QStringList{"ttyUSB0", "ttyUSB1"}; };
+        // Windows lists port numbers, elsewhere device names.
+        FRead_Device->Com_Ports = [] {
+            return On_Windows() ? QStringList{"3", "4"} : QStringList{"ttyUSB0", "ttyUSB1"};
+        };
         FRead_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
                                                     int) {
             started = p.list;

@@ -26,7 +26,7 @@ TEST_F(ReadFromDevice, KeyboardReadCreatesAndOpensTheConfiguration) {
                 focusAfterTab == FRead_Device->CB_COM_Port->lineEdit());
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
     ASSERT_EQ(started.size(), 4);
-    EXPECT_EQ(started[0], On_Windows() ? "\\\\.\\ttyUSB1" : "/dev/ttyUSB1");
+    EXPECT_EQ(started[0], On_Windows() ? "\\\\.\\COM4" : "/dev/ttyUSB1");
     EXPECT_EQ(started[1], "--read-project");
     EXPECT_EQ(started[3], "--close-when-done");
     EXPECT_FALSE(QFile::exists(started[2])) << "the read file is removed";

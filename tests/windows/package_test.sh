@@ -52,10 +52,11 @@ for dll in $(find "$folder" -maxdepth 1 -name '*.dll' -printf '%f\n' | tr 'A-Z' 
     grep -qx "$dll" <<<"$imported" || fail "$dll is shipped but nothing imports it"
 done
 
-# The configurator creates its folders where it lies; it is still running after 8 s.
+# The configurator creates its folders where it lies; it is still running after 8 s. (Wine
+# hides QT_* variables: it runs on Windows' own platform, here without a display.)
 rmdir "$folder/MASTER" "$folder/PROJECTS"
 set +e
-(cd "$WORK" && QT_QPA_PLATFORM=offscreen timeout 8 wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1)
+(cd "$WORK" && timeout 8 wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1)
 status=$?
 set -e
 wineserver -k 2>/dev/null || true
@@ -66,7 +67,7 @@ wineserver -k 2>/dev/null || true
 cat >"$WORK/service_window.sh" <<'SCRIPT'
 #!/usr/bin/env bash
 folder=$1
-QT_QPA_PLATFORM=windows wine "$folder/SerialFlasher.exe" >/dev/null 2>&1 &
+wine "$folder/SerialFlasher.exe" >/dev/null 2>&1 &
 flasher=$!
 sleep 8
 kill -0 $flasher 2>/dev/null || { echo "SerialFlasher.exe ended before its window was closed"; exit 1; }

@@ -25,7 +25,7 @@ run_flasher() {
     local name=$1 limit=$2 port=$3 start
     start=$(date +%s)
     set +e
-    QT_QPA_PLATFORM=offscreen timeout "$limit" "$WINE_RUN" "$FLASHER" "$port" FW FR PW PR \
+    timeout "$limit" "$WINE_RUN" "$FLASHER" "$port" FW FR PW PR \
         "$WORK/rud52836.sim" "$WORK/bank.bin" --close-when-done >"$WORK/$name.log" 2>&1
     echo $? >"$WORK/$name.code"
     set -e

@@ -9,8 +9,7 @@ WORK=$(mktemp -d)
 trap 'stop_simulators; rm -rf "$WORK"' EXIT
 
 start_simulator COM7 "$WORK/memory.bin"
-RE52836_SIM_COM=COM7 RE52836_SIM_MEMORY="Z:$WORK/memory.bin" QT_QPA_PLATFORM=offscreen \
-    "$WINE_RUN" "$SHELL_TESTS" --gtest_filter='ComPortUpdateProgram.*' >"$WORK/log" 2>&1 ||
+RE52836_SIM_COM=COM7 RE52836_SIM_MEMORY="Z:$WORK/memory.bin" "$WINE_RUN" "$SHELL_TESTS" --gtest_filter='ComPortUpdateProgram.*' >"$WORK/log" 2>&1 ||
     { cat "$WORK/log"; exit 1; }
 cat "$WORK/log"
 # A skip would pass silently: the case must have run.
