@@ -26,6 +26,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "update/ComPorts.h"
 #include "update/UBoot.h"
 
 namespace {
@@ -34,7 +35,11 @@ namespace {
 const QString kShownConfiguration = QStringLiteral("Line 1");
 const QString kOtherConfiguration = QStringLiteral("Line 2");
 const QString kShownAddress = QStringLiteral("192.168.2.205");
-const QStringList kShownPorts = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+// The ports listed: device names, or on Windows (where no path can be typed) COM port numbers.
+const QStringList kShownPorts =
+    Port_Choice_Accepts_Typed_Path()
+        ? QStringList{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}
+        : QStringList{QStringLiteral("3"), QStringLiteral("5")};
 
 // The option pages, in the dialog's order.
 const char* const kOptionPages[] = {"options_language", "options_internet", "options_settings"};
