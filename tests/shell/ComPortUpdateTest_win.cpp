@@ -85,15 +85,8 @@ TEST_F(ComPortUpdateProgram, SerialFormUpdatesTheDeviceOnItsComPort) {
         CloseHandle(held);
     }
 
-    Make_Project("Line 1");
-    Write_File("Fabricor.xml",
-               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
-               "</Conf_Settings>");
-    Write_File("PROJECTS/Line 1/ParGen.xml",
-               "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
     const QByteArray firmware = Random_Bytes(kFirmwareBytes);
-    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
-    Write_File("MASTER/rud52836.sim", firmware);
+    Make_Serial_Update_Folder(firmware);
     ASSERT_TRUE(QFile::copy(SERIAL_FLASHER_PATH, dir.file("SerialFlasher.exe")));
 
     ModalWatcher dialogs;

@@ -32,6 +32,19 @@ class ShellFixture : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(dir.file("PROJECTS/" + name + "/bin")));
     }
 
+    // What Step 3's serial update needs: the configuration "Line 1" for the device without
+    // Ethernet port, remembered as the open one, and `firmware` in MASTER.
+    void Make_Serial_Update_Folder(const QByteArray& firmware) {
+        Make_Project("Line 1");
+        Write_File("Fabricor.xml",
+                   "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+                   "</Conf_Settings>");
+        Write_File("PROJECTS/Line 1/ParGen.xml",
+                   "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
+        ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+        Write_File("MASTER/rud52836.sim", firmware);
+    }
+
     TempAppDir dir;
     AppState state;
     RecordingMessages messages;

@@ -52,15 +52,8 @@ struct WholeUpdateProgram : ShellFixture {
 // firmware and configuration with read-back: the real SerialFlasher writes both into the
 // simulated device, and the configurator takes input again afterwards.
 TEST_F(WholeUpdateProgram, SerialUpdateFromTheMainWindowReachesTheDevice) {
-    Make_Project("Line 1");
-    Write_File("Fabricor.xml",
-               "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
-               "</Conf_Settings>");
-    Write_File("PROJECTS/Line 1/ParGen.xml",
-               "<Par_Gen><Device_Type_Type>0</Device_Type_Type></Par_Gen>");
     const QByteArray firmware = Random_Bytes(kFirmwareBytes);
-    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
-    Write_File("MASTER/rud52836.sim", firmware);
+    Make_Serial_Update_Folder(firmware);
     // SerialFlasher closes by itself when done; the stand-in keeps its exit code.
     Write_Script("SerialFlasher", "\"" SERIAL_FLASHER_PATH
                                   "\" \"$@\" --close-when-done\n"
