@@ -14,18 +14,6 @@ bool Handle_Running(HANDLE process) {
     return GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
 }
 
-// The system's text for an error code, without its line end.
-QString System_Error_Text(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    const QString message = length ? QString::fromWCharArray(text, int(length)).trimmed()
-                                   : QStringLiteral("error %1").arg(code);
-    LocalFree(text);
-    return message;
-}
-
 }  // namespace
 
 StartedProgram::~StartedProgram() {
@@ -49,7 +37,7 @@ bool StartedProgram::Start(const QString& program, const ProgramArguments& argum
     const std::wstring application = nativeProgram.toStdWString();
     if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &started)) {
-        if (error) *error = System_Error_Text(GetLastError());
+        if (error) *error = qt_error_string(int(GetLastError()));
         return false;
     }
     CloseHandle(started.hThread);
