@@ -13,4 +13,11 @@ if [ $status -eq 3 ]; then
 fi
 [ $status -eq 0 ] || exit $status
 cd "$ROOT/build-windows"
+# Wine's own processes (its server, services, desktop) start with the first Windows program
+# and inherit its output. Started here, with no output, and kept for the whole run, they
+# never hold a test's output open after the test has ended (ctest would wait for them).
+export WINEPREFIX="$ROOT/build-windows/wineprefix"
+wineserver -p </dev/null >/dev/null 2>&1
+./wine_run.sh wineboot </dev/null >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1' EXIT
 ctest --output-on-failure --parallel "$(nproc)" "$@"
