@@ -1,4 +1,6 @@
 #include <windows.h>
+// after windows.h
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QThread>
@@ -46,9 +47,32 @@ struct ComPortUpdateProgram : ShellFixture {
                 << "needs the simulator on a COM port (tests/windows/step3_update_test.sh)";
     }
     void TearDown() override {
-        // SerialFlasher's window stays open until closed; end it with the test.
-        QProcess::execute("taskkill", {"/f", "/im", "SerialFlasher.exe"});
+        // SerialFlasher's window stays open until closed; the copy this test started ends
+        // with it (and no other SerialFlasher of a test running beside it).
+        if (!port.isEmpty()) End_Processes_Of(dir.file("SerialFlasher.exe"));
         ShellFixture::TearDown();
+    }
+
+    // Ends every process whose program file is `program`.
+    static void End_Processes_Of(const QString& program) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more;
+             more = Process32NextW(snapshot, &entry)) {
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                                         FALSE, entry.th32ProcessID);
+            if (!process) continue;
+            wchar_t path[MAX_PATH];
+            DWORD length = MAX_PATH;
+            if (QueryFullProcessImageNameW(process, 0, path, &length) &&
+                QString::fromWCharArray(path, int(length)).compare(program, Qt::CaseInsensitive) ==
+                    0)
+                TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+        CloseHandle(snapshot);
     }
 
     // Waits until the simulator's memory file holds `bytes` at `offset`.
