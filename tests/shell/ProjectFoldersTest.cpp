@@ -7,8 +7,8 @@
 #include "shell/DeviceType.h"
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
+#include "support/FifoFiles.h"
 #include "support/Platform.h"
-#include "support/SpecialFiles.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

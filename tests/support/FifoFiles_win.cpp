@@ -1,4 +1,4 @@
-#include "support/SpecialFiles.h"
+#include "support/FifoFiles.h"
 #include "support/TestFiles.h"
 
 void Make_Fifo_Or_File(const QString& path) { Write_File(path, {}); }

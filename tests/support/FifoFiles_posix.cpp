@@ -2,6 +2,6 @@
 
 #include <QFile>
 
-#include "support/SpecialFiles.h"
+#include "support/FifoFiles.h"
 
 void Make_Fifo_Or_File(const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }
