@@ -18,6 +18,8 @@ struct RegularFileCase {
     FileProblem expected;
 };
 
+void PrintTo(const RegularFileCase& c, std::ostream* os) { *os << c.why; }
+
 class RegularFileRead_ : public ::testing::TestWithParam<RegularFileCase> {};
 
 TEST_P(RegularFileRead_, OnlyARegularFileWithinItsLimitIsRead) {
