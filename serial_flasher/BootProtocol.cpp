@@ -86,26 +86,20 @@ bool Is_Acknowledgement(QByteArrayView reply) {
 
 DataReply Decode_Data_Reply(QByteArrayView reply) {
     DataReply result;
-    reply = reply.first(std::min<qsizetype>(reply.size(), kDataReplyMaxChars));
-    if (reply.size() < 2) return result;
+    if (reply.size() < 2 || reply.size() > kDataReplyMaxChars) return result;
 
-    uint8_t sum = 0;
-    int high = -1;  // first digit of a pair, waiting for its partner
+    QByteArray digits;
+    digits.reserve(2 * kBlockSize);
     for (char c : reply.first(reply.size() - 2)) {
-        const int value = Upper_Hex_Value(c);
-        if (value < 0) continue;
-        if (high < 0) {
-            high = value;
-            continue;
-        }
-        const auto byte = static_cast<uint8_t>(high * 16 + value);
-        high = -1;
-        sum ^= byte;
-        if (result.data.size() < kBlockSize) result.data.append(static_cast<char>(byte));
+        if (Upper_Hex_Value(c) >= 0) digits.append(c);
     }
+    if (digits.size() != 2 * kBlockSize) return result;
 
     const int checkHigh = Any_Hex_Value(reply[reply.size() - 2]);
     const int checkLow = Any_Hex_Value(reply[reply.size() - 1]);
-    result.good = checkHigh >= 0 && checkLow >= 0 && checkHigh * 16 + checkLow == sum;
+    if (checkHigh < 0 || checkLow < 0) return result;
+    result.data = QByteArray::fromHex(digits);
+    result.good = checkHigh * 16 + checkLow == Xor_Checksum(result.data);
+    if (!result.good) result.data.clear();
     return result;
 }

@@ -12,8 +12,8 @@ constexpr int kCommandFrameSize = 15;                   // memory type, address,
 constexpr int kDataFrameSize = 2 * kBlockSize + 17;     // 273 bytes for one block
 constexpr int kFrameBufferSize = 324;                   // room of the outgoing frame buffer
 constexpr int kDataReplyMinChars = 2 * kBlockSize + 2;  // 256 data digits + 2 checksum digits
-constexpr int kDataReplyMaxChars = 321;  // characters of a data reply that are examined
-constexpr int kAckMaxBytes = 259;        // bytes of an acknowledgement that are examined
+constexpr int kDataReplyMaxChars = 321;                 // longest data reply, noise included
+constexpr int kAckMaxBytes = 259;  // bytes of an acknowledgement that are examined
 constexpr char kFrameEnd = '\r';
 
 constexpr int kCommandWrite = 0x02;
@@ -47,11 +47,14 @@ bool Is_Acknowledgement(QByteArrayView reply);
 
 // Outcome of decoding a data reply.
 struct DataReply {
-    bool good = false;  // checksum digits present and equal to the XOR of the data
-    QByteArray data;    // decoded bytes, at most kBlockSize
+    bool good = false;  // exactly one block of data, and its checksum agrees
+    QByteArray data;    // the block's bytes; empty unless the reply holds exactly one block
 };
 
-// Decodes the characters of a data reply (only the first kDataReplyMaxChars are examined):
-// uppercase hexadecimal digits before the last two characters pair into data bytes, any
-// other character is skipped; the last two characters are the checksum in either case.
+// Decodes the characters of a data reply. The last two characters are the checksum (either
+// case). Before them, uppercase hexadecimal digits are the data, high digit first; any other
+// character is line noise and skipped (a point, a line end, a lowercase letter). The reply is
+// good only when the data are exactly 2 * kBlockSize digits and the checksum is their XOR: a
+// digit too many or too few (a doubled digit, "00" in front) is never a block, whatever its
+// checksum. A reply longer than kDataReplyMaxChars is not one reply and fails as a whole.
 DataReply Decode_Data_Reply(QByteArrayView reply);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "Interruption.h"
 #include "Unit1.h"
 #include "common/MessageBoxes.h"
 
@@ -22,9 +23,16 @@ int Run_Serial_Flasher(const QStringList& arguments) {
     // The window decides the exit code when it closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TFUpdate window(options);
+    // Ended from outside, the run ends as a closed window does: with the "closed" code, and
+    // without the files it made.
+    if (!Watch_For_Interruption(&window, [&window] { window.End_Run(); })) {
+        std::fprintf(stderr, "Cannot watch for termination requests.\n");
+    }
     window.show();
     if (options.CloseWhenDone && Mode_Of(options) == UpdateMode::Service) {
         QTimer::singleShot(0, &window, &TFUpdate::End_Run);
     }
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    Interruption_Handled();
+    return exitCode;
 }

@@ -3,11 +3,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include "ReadBackFiles.h"
 #include "UpdateFiles.h"
 #include "common/AtomicFile.h"
+#include "common/RegularFile.h"
 
 int Progress_Percent(uint32_t index, uint32_t start, uint32_t end) {
     if (index == start || end == start) return 0;
@@ -137,7 +139,8 @@ bool UpdateSequence::Files_Fit() {
         if (!step.asked) continue;
         // A missing file is reported when its step comes, as the rows always did.
         const FileCheck check = Check_Update_File(step.file, step.section, step.what);
-        if (check.problem == FileProblem::None || check.problem == FileProblem::Missing) continue;
+        if (check.problem == UpdateFileProblem::None || check.problem == UpdateFileProblem::Missing)
+            continue;
         host_.Report_Problem(check.reason);
         Failed(kExitFileProblem);
         Set_Code(step.phase, kStepError);
@@ -211,6 +214,15 @@ bool UpdateSequence::Update_Phase(Phase phase) {
 }
 
 void UpdateSequence::Read_Project_Block() {
+    // A folder, FIFO or device of that name (or a link to one) is refused before anything is
+    // sent: writing there could block the program or follow the name somewhere else.
+    if (QFileInfo(options_.Read_File).exists() && !Is_Regular_File(options_.Read_File)) {
+        host_.Report_Problem(QDir::toNativeSeparators(options_.Read_File) +
+                             " is not a file (a folder, FIFO or device); nothing was read.");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
     // The link writes what it reads into a file of its own beside the target, which
     // replaces the target only once the whole block has come: a failed read leaves the
     // target as it was.

@@ -1,6 +1,7 @@
 #include "arm_usb.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <cstring>
 
 Tarm_SER::Tarm_SER(TransportFactory makeTransport, LinkTiming timing)
@@ -161,6 +162,7 @@ void Tarm_SER::Finish_Transfer() {
 
 void Tarm_SER::Block_Failed() {
     fErrorLastCommand.store(1);
+    lateRepliesPossible_ = true;
     // A port whose device has gone will not answer a retry either.
     if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
         aborted_.store(true);
@@ -176,6 +178,8 @@ void Tarm_SER::Do_Read() {
     send_command(kCommandRead, kBlockSize);
     if (read_reply(kStateRead)) {
         FileHandle.write(reinterpret_cast<const char*>(buf_rd), buf_count.load());
+        // The reply to a repeated request may follow the one just taken.
+        if (blockFailures_ > 0) lateRepliesPossible_ = true;
         blockFailures_ = 0;
         nciclo.fetch_add(1);
         indice_memoria.fetch_add(kBlockSize);
@@ -184,7 +188,6 @@ void Tarm_SER::Do_Read() {
         }
     } else if (Still_In(kStateRead)) {
         Block_Failed();
-        if (Still_In(kStateRead)) QThread::msleep(timing_.pollMs);
     }
 }
 
@@ -206,6 +209,7 @@ void Tarm_SER::Do_Write() {
     }
     send_data();
     if (wait_ok(kStateWrite)) {
+        if (blockFailures_ > 0) lateRepliesPossible_ = true;
         blockFailures_ = 0;
         nciclo.fetch_add(1);
         indice_memoria.fetch_add(kBlockSize);
@@ -226,32 +230,52 @@ void Tarm_SER::Do_Erase() {
 }
 
 void Tarm_SER::send_command(int command, int count) {
+    const int32_t state = stato.load();
     Buff_Ser = Build_Command_Frame(tipo_memoria.load(), indice_memoria.load(), command, count);
+    Send_Frame(state);
+}
+
+void Tarm_SER::send_data() {
+    const int32_t state = stato.load();
+    Buff_Ser = Build_Data_Frame(tipo_memoria.load(), indice_memoria.load(),
+                                QByteArrayView(buf_rd, kBlockSize));
+    Send_Frame(state);
+}
+
+void Tarm_SER::Send_Frame(int32_t state) {
+    if (lateRepliesPossible_) Swallow_Late_Replies(state);
     Comm1->Purge();
     Comm1->Write(Buff_Ser, kWriteTimeoutMs);
 }
 
-void Tarm_SER::send_data() {
-    Buff_Ser = Build_Data_Frame(tipo_memoria.load(), indice_memoria.load(),
-                                QByteArrayView(buf_rd, kBlockSize));
-    Comm1->Purge();
-    Comm1->Write(Buff_Ser, kWriteTimeoutMs);
+void Tarm_SER::Swallow_Late_Replies(int32_t state) {
+    lateRepliesPossible_ = false;
+    // Bytes that never stop (noise) cannot hold the link: the drain has its own bound.
+    const QDeadlineTimer drain(timing_.lateReplyDrainMs, Qt::PreciseTimer);
+    QDeadlineTimer quiet(timing_.lateReplyQuietMs, Qt::PreciseTimer);
+    while (Still_In(state) && !Comm1->Gone() && !quiet.hasExpired() && !drain.hasExpired()) {
+        const auto slice = std::min(quiet.remainingTime(), drain.remainingTime());
+        if (Comm1->Wait_For_More(static_cast<int>(std::max<qint64>(slice, 0)))) {
+            if (!Comm1->Read_All().isEmpty()) answered_.store(true);
+            quiet.setRemainingTime(timing_.lateReplyQuietMs, Qt::PreciseTimer);
+        }
+    }
 }
 
 bool Tarm_SER::wait_ok(int32_t state) {
     qint64 previous = 0;
-    int idlePolls = 0;
-    // Bytes that keep arriving never count as idle polls, so the attempt has its own bound.
+    // Bytes that keep arriving never let the idle time run out, so the attempt has its own bound.
     const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
-    while (Still_In(state) && !attempt.hasExpired() && !Comm1->Gone()) {
+    QDeadlineTimer idle(timing_.ackIdleMs, Qt::PreciseTimer);
+    while (Still_In(state) && !attempt.hasExpired() && !idle.hasExpired() && !Comm1->Gone()) {
         const qint64 waiting = Comm1->Bytes_Waiting();
-        if (waiting > 0) answered_.store(true);
         if (waiting == 0) {
-            if (idlePolls >= timing_.ackIdlePolls) return false;
-            // An early wake-up means bytes arrived: that poll was not idle.
-            if (!Comm1->Wait_For_More(timing_.pollMs)) ++idlePolls;
+            Comm1->Wait_For_More(
+                static_cast<int>(std::clamp<qint64>(idle.remainingTime(), 0, timing_.pollMs)));
             continue;
         }
+        answered_.store(true);
+        idle.setRemainingTime(timing_.ackIdleMs, Qt::PreciseTimer);
         if (waiting == previous) return Is_Acknowledgement(Comm1->Read_All());
         // Still arriving: the reply is taken once its count holds for one whole poll.
         previous = waiting;
@@ -263,28 +287,30 @@ bool Tarm_SER::wait_ok(int32_t state) {
 bool Tarm_SER::read_reply(int32_t state) {
     std::memset(buf_rd, 0, kBlockSize);
     buf_count.store(0);
-    bool good = false;
-    int waits = 0;
-    while (Still_In(state) && !Comm1->Gone()) {
-        const qint64 waiting = Comm1->Bytes_Waiting();
-        if (waiting > 0) answered_.store(true);
-        if (waiting >= kDataReplyMinChars) {
-            const DataReply reply = Decode_Data_Reply(Comm1->Read_All());
-            std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
-            buf_count.store(static_cast<uint8_t>(reply.data.size()));
-            good = reply.good;
-            break;
-        }
-        if (waits >= timing_.replyWaits) break;
-        // One counted wait is one whole poll period, ended early only by a complete reply.
-        QDeadlineTimer poll(timing_.pollMs, Qt::PreciseTimer);
-        while (!poll.hasExpired() && Comm1->Bytes_Waiting() < kDataReplyMinChars &&
-               !Comm1->Gone()) {
-            Comm1->Wait_For_More(static_cast<int>(poll.remainingTime()));
-        }
-        ++waits;
+    const bool whole = Wait_For_Data_Reply(state);
+    const QByteArray received = Comm1->Read_All();
+    if (!received.isEmpty()) answered_.store(true);
+    if (!whole) return false;
+    const DataReply reply = Decode_Data_Reply(received);
+    std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
+    buf_count.store(static_cast<uint8_t>(reply.data.size()));
+    return reply.good;
+}
+
+bool Tarm_SER::Wait_For_Data_Reply(int32_t state) {
+    // First the length of a reply, within the reply wait.
+    const QDeadlineTimer reply(timing_.replyWaitMs, Qt::PreciseTimer);
+    while (Comm1->Bytes_Waiting() < kDataReplyMinChars) {
+        if (!Still_In(state) || Comm1->Gone() || reply.hasExpired()) return false;
+        Comm1->Wait_For_More(
+            static_cast<int>(std::clamp<qint64>(reply.remainingTime(), 0, timing_.pollMs)));
     }
-    // Whatever else arrived is dropped; any byte at all shows the device is there.
-    if (!Comm1->Read_All().isEmpty()) answered_.store(true);
-    return good;
+    // Then the rest until the line is quiet: a byte more (a doubled digit) must be seen, or the
+    // reply would be taken without it and its end left for the next request. A reply longer
+    // than any reply is not waited for.
+    while (Comm1->Bytes_Waiting() <= kDataReplyMaxChars) {
+        if (!Still_In(state) || Comm1->Gone()) return false;
+        if (!Comm1->Wait_For_More(timing_.replyEndQuietMs)) return true;
+    }
+    return true;
 }

@@ -13,14 +13,24 @@
 #include "BootProtocol.h"
 #include "SerialTransport.h"
 
-// Link timing: inputs are polled every kPollMs; an acknowledgement is given up after
-// kAckIdlePolls polls without any byte (about 11 s), and after kAckAttemptMs in all even while
-// bytes keep arriving (noise, a device still running its application); a data reply after
-// kReplyWaits polls (about 0.5 s).
+// Link timing. Every wait is measured by the clock, never by counting polls (a sleep may last
+// longer than asked, a whole timer tick or more on a loaded machine). Inputs are looked at
+// at least every kPollMs.
+// - An acknowledgement is given up after kAckIdleMs without any byte, and after kAckAttemptMs
+//   in all even while bytes keep arriving (noise, a device still running its application).
+// - A data reply is given up when fewer than kDataReplyMinChars have come within kReplyWaitMs.
+//   It carries no end mark: it is whole once no byte has come for kReplyEndQuietMs.
+// - A reply carries no address, so after a failed attempt (and after the block that needed it)
+//   replies still on their way are swallowed before the next request: the link waits until the
+//   line has been quiet for kLateReplyQuietMs (longer than a reply may take), at most
+//   kLateReplyDrainMs, then purges.
 constexpr int kPollMs = 10;
-constexpr int kAckIdlePolls = 1100;
-constexpr int kAckAttemptMs = kAckIdlePolls * kPollMs;
-constexpr int kReplyWaits = 50;
+constexpr int kAckIdleMs = 11000;
+constexpr int kAckAttemptMs = kAckIdleMs;
+constexpr int kReplyWaitMs = 500;
+constexpr int kReplyEndQuietMs = kPollMs;
+constexpr int kLateReplyQuietMs = 2 * kReplyWaitMs;
+constexpr int kLateReplyDrainMs = 3 * kLateReplyQuietMs;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kEraseSettleMs = 30;
 // A block that fails this many times in a row ends its transfer.
@@ -29,9 +39,12 @@ constexpr int kMaxBlockFailures = 5;
 // The link's clock; the defaults are the device's. Tests shorten it.
 struct LinkTiming {
     int pollMs = kPollMs;
-    int ackIdlePolls = kAckIdlePolls;
+    int ackIdleMs = kAckIdleMs;
     int ackAttemptMs = kAckAttemptMs;
-    int replyWaits = kReplyWaits;
+    int replyWaitMs = kReplyWaitMs;
+    int replyEndQuietMs = kReplyEndQuietMs;
+    int lateReplyQuietMs = kLateReplyQuietMs;
+    int lateReplyDrainMs = kLateReplyDrainMs;
     int eraseSettleMs = kEraseSettleMs;
 };
 
@@ -117,8 +130,12 @@ class Tarm_SER : public QThread {
 
     void send_command(int command, int count);
     void send_data();
+    void Send_Frame(int32_t state);
+    void Swallow_Late_Replies(int32_t state);
     bool wait_ok(int32_t state);
     bool read_reply(int32_t state);
+    // Waits for a whole data reply: true once one has come (good or not) and the line is quiet.
+    bool Wait_For_Data_Reply(int32_t state);
 
     TransportFactory makeTransport_;
     const LinkTiming timing_;
@@ -132,6 +149,8 @@ class Tarm_SER : public QThread {
 
     int64_t transferBytes_ = 0;  // bytes covered by the current transfer
     int blockFailures_ = 0;      // failures of the current block in a row
+    // A request had to be repeated: replies may still be on their way. Worker only.
+    bool lateRepliesPossible_ = false;
 
     // Guards FileHandle and the transfer parameters while the worker runs one block.
     std::mutex transferMutex_;

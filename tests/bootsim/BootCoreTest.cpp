@@ -130,13 +130,17 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
         std::vector<QByteArray> replies;
         std::vector<int> delays;
     };
-    FaultPlan drop, corrupt, stray, late, stop, corruptAck;
+    FaultPlan drop, corrupt, stray, late, stop, corruptAck, prefix, doubled;
     drop.dropReply = {1, 2};
     corrupt.corruptChecksum = {2, 3};  // 3 is an error reply: left as it is
     corruptAck.corruptChecksum = {1};
     stray.strayBytes = {1, 2};
     late.lateMs = {{2, 250}};
     stop.stopAfter = 1;
+    prefix.prefixReply = {{2, "00"}, {3, "#"}};
+    doubled.doubleChar = {{1, 0}, {2, 5}, {4, 10000}};  // 10000: past the reply, no fault
+    QByteArray doubledData = dataReply(a);
+    doubledData.insert(5, doubledData[5]);
     const FaultCase cases[] = {
         {"no faults", {}, {kAckWrite, dataReply(a), kErr, dataReply(a)}, {0, 0, 0, 0}},
         {"dropped replies; the write still happened",
@@ -154,6 +158,14 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
         {"stray bytes before replies",
          stray,
          {"\r\n#" + kAckWrite, "\r\n#" + dataReply(a), kErr, dataReply(a)},
+         {0, 0, 0, 0}},
+        {"bytes in front of replies",
+         prefix,
+         {kAckWrite, "00" + dataReply(a), "#" + kErr, dataReply(a)},
+         {0, 0, 0, 0}},
+        {"one character doubled",
+         doubled,
+         {"0" + kAckWrite, doubledData, kErr, dataReply(a)},
          {0, 0, 0, 0}},
         {"late reply", late, {kAckWrite, dataReply(a), kErr, dataReply(a)}, {0, 250, 0, 0}},
         {"stops answering and acting after K frames", stop, {kAckWrite, "", "", ""}, {0, 0, 0, 0}},

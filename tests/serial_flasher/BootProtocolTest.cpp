@@ -77,57 +77,54 @@ TEST(BootReplies, Acknowledgement) {
     for (const Case& c : cases) EXPECT_EQ(Is_Acknowledgement(c.reply), c.ok) << c.reply.data();
 }
 
-TEST(BootReplies, DataReplyDecoding) {
+TEST(BootReplies, DataReplyIsGoodOnlyInItsExactForm) {
     const QByteArray data = Counting_Block();
     const QByteArray good = Reply_For(data);
-    // Lettered digits only, so that lowercase leaves no digit at all: the checksum 0x66
-    // then disagrees with the empty data.
-    QByteArray lettered(kBlockSize - 1, char(0xAB));
-    lettered.append(char(0xCD));
-    const QByteArray letteredReply = Reply_For(lettered);
-    const QByteArray lowercaseData =
-        letteredReply.left(2 * kBlockSize).toLower() + letteredReply.right(2);
+    const QByteArray digits = good.left(2 * kBlockSize);
+    // Damaged forms that keep their checksum right are the dangerous ones: built from a block
+    // whose bytes are all alike, "00" in front or a doubled pair of digits still adds up.
+    const QByteArray alike(kBlockSize, char(0x11));
+    const QByteArray alikeReply = Reply_For(alike);
+    const QByteArray lowerChecksum = digits + good.right(2).toLower();
+    const QByteArray lowerData = digits.toLower() + good.right(2);
+    const QByteArray wrongChecksum =
+        digits + Reply_For(QByteArray(1, char(Xor_Checksum(data) ^ 1))).right(2);
 
     struct Case {
         const char* name;
         QByteArray reply;
         bool good;
-        int count;
     } cases[] = {
-        {"plain", good, true, kBlockSize},
-        {"leading noise", "\r\n#.." + good, true, kBlockSize},
-        {"noise between digits", good.left(10) + ".\n" + good.mid(10), true, kBlockSize},
-        {"trailing carriage return", good + "\r", false, kBlockSize},
-        {"lowercase checksum", good.left(256) + good.right(2).toLower(), true, kBlockSize},
-        {"wrong checksum",
-         good.left(256) + Reply_For(QByteArray(1, char(Xor_Checksum(data) ^ 1))).right(2), false,
-         kBlockSize},
-        {"lowercase data skipped", lowercaseData, false, 0},
-        {"too short for a checksum", "A", false, 0},
+        {"sound reply", good, true},
+        {"line noise in front", "\r\n#.." + good, true},
+        {"line noise between digits", digits.left(10) + ".\n" + digits.mid(10) + good.right(2),
+         true},
+        {"checksum in lowercase", lowerChecksum, true},
+        {"noise up to the longest reply", QByteArray(kDataReplyMaxChars - good.size(), '.') + good,
+         true},
+        {"\"00\" in front", "00" + good, false},
+        {"\"00\" in front, checksum still right", "00" + alikeReply, false},
+        {"one digit doubled", digits.left(7) + digits.mid(6) + good.right(2), false},
+        {"two bytes doubled, checksum still right", alikeReply.left(4) + alikeReply, false},
+        {"one digit missing", digits.left(7) + digits.mid(8) + good.right(2), false},
+        {"a pair missing", digits.mid(2) + good.right(2), false},
+        {"a byte after the checksum", good + "\r", false},
+        {"a digit after the checksum", good + "0", false},
+        {"longer than the longest reply",
+         QByteArray(kDataReplyMaxChars - good.size() + 1, '.') + good, false},
+        {"wrong checksum", wrongChecksum, false},
+        {"checksum not hexadecimal", digits + "G0", false},
+        {"lowercase data (skipped as noise)", lowerData, false},
+        {"two blocks", digits + good, false},
+        {"empty", "", false},
+        {"one character", "A", false},
     };
     for (const Case& c : cases) {
         const DataReply reply = Decode_Data_Reply(c.reply);
         EXPECT_EQ(reply.good, c.good) << c.name;
-        EXPECT_EQ(reply.data.size(), c.count) << c.name;
+        // A failed reply hands out no bytes that could be stored by mistake.
+        EXPECT_EQ(reply.data.size(), c.good ? kBlockSize : 0) << c.name;
     }
     EXPECT_EQ(Decode_Data_Reply(good).data, data);
-}
-
-TEST(BootReplies, DataReplyLimits) {
-    // An unpaired last digit is ignored; lowercase digits never form data.
-    const DataReply odd = Decode_Data_Reply(
-        "ABC"
-        "AB");
-    EXPECT_TRUE(odd.good);
-    EXPECT_EQ(odd.data, QByteArray("\xAB"));
-
-    // Only the first 321 characters are examined: a carriage return after them is not seen.
-    const QByteArray good = Reply_For(Counting_Block());
-    const QByteArray full = QByteArray(kDataReplyMaxChars - good.size(), '.') + good;
-    EXPECT_TRUE(Decode_Data_Reply(full + "\r").good);
-    EXPECT_FALSE(Decode_Data_Reply(full.mid(1) + "\r").good);
-
-    // At most 128 bytes are stored from a reply that carries more.
-    QByteArray extra = Counting_Block() + QByteArray(4, char(0x55));
-    EXPECT_EQ(Decode_Data_Reply(Reply_For(extra)).data, Counting_Block());
+    EXPECT_EQ(Decode_Data_Reply(alikeReply).data, alike);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "BootProtocol.h"
@@ -19,6 +20,10 @@
 class FakeDevice {
   public:
     using Responder = std::function<QByteArray(const QByteArray& frame, int frameNumber)>;
+
+    ~FakeDevice() {
+        for (std::thread& sender : later_) sender.join();
+    }
 
     // Replaces the device's answers; frameNumber counts from 1.
     void Set_Responder(Responder responder) {
@@ -48,6 +53,15 @@ class FakeDevice {
         std::lock_guard lock(mutex_);
         inbound_ += bytes;
         arrived_.notify_all();
+    }
+
+    // For a responder only (it runs with the device locked): the bytes arrive `delayMs` later,
+    // as a reply that is late or a reply's tail that comes after a pause.
+    void Arrive_Later(const QByteArray& bytes, int delayMs) {
+        later_.emplace_back([this, bytes, delayMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            Arrive(bytes);
+        });
     }
 
     std::vector<QByteArray> Frames() const {
@@ -119,6 +133,7 @@ class FakeDevice {
     QByteArray inbound_;
     std::vector<QByteArray> frames_;
     std::map<uint32_t, QByteArray> memory_;
+    std::vector<std::thread> later_;
 };
 
 class FakeTransport final : public SerialTransport {

@@ -245,9 +245,11 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
 LinkTiming Short_Timing() {
     LinkTiming timing;
     timing.pollMs = 1;
-    timing.ackIdlePolls = 110;  // 0.11 s of silence instead of 11 s
+    timing.ackIdleMs = 110;  // 0.11 s of silence instead of 11 s
     timing.ackAttemptMs = 110;
-    timing.replyWaits = 50;  // 50 ms instead of 0.5 s
+    timing.replyWaitMs = 50;  // 50 ms instead of 0.5 s
+    timing.lateReplyQuietMs = 100;
+    timing.lateReplyDrainMs = 300;
     return timing;
 }
 
@@ -298,6 +300,9 @@ TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
     // whole time, and the fifth failure ends the transfer.
     LinkTiming timing;
     timing.ackAttemptMs = 100;
+    // Noise never lets the line fall quiet: only the drain's own bound ends each swallowing.
+    timing.lateReplyQuietMs = 50;
+    timing.lateReplyDrainMs = 100;
     auto device = std::make_shared<FakeDevice>();
     device->Set_Responder([](const QByteArray&, int) { return QByteArray(); });
     Tarm_SER link(Fake_Factory(device), timing);
@@ -324,6 +329,105 @@ TEST(LinkTiming, AcknowledgementWaitEndsWhileNoiseKeepsArriving) {
     EXPECT_GE(elapsed, kMaxBlockFailures * timing.ackAttemptMs);
     EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
     link.blocca_operazioni();
+}
+
+// A block that tells where it comes from: a reply taken for the wrong block shows in the file.
+QByteArray Block_Of(uint32_t address) {
+    QByteArray block;
+    for (int i = 0; i < kBlockSize; ++i) block.append(static_cast<char>((address >> 7) + i * 3));
+    return block;
+}
+
+QByteArray Data_Reply(const QByteArray& data) {
+    return data.toHex().toUpper() +
+           QByteArray::number(Xor_Checksum(data), 16).toUpper().rightJustified(2, '0');
+}
+
+TEST(LinkReplies, DamagedOrLateRepliesAreNeverTakenForABlock) {
+    // Four blocks are read; the reply to the second frame (the second block's first request)
+    // comes damaged or late. Whatever comes, the file must hold each block's own bytes.
+    using Fault = std::function<QByteArray(FakeDevice&, const QByteArray& sound)>;
+    const LinkTiming timing = Short_Timing();  // reply wait 50 ms, quiet 100 ms
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool lateRepeat;  // the repeated request's reply is late as well
+    } cases[] = {
+        {"\"00\" in front", [](FakeDevice&, const QByteArray& r) { return "00" + r; }, false},
+        {"one digit doubled", [](FakeDevice&, const QByteArray& r) { return r.left(9) + r.mid(8); },
+         false},
+        {"one digit missing",
+         [](FakeDevice&, const QByteArray& r) { return r.left(9) + r.mid(10); }, false},
+        {"a digit after a pause, once the reply looked whole",
+         [](FakeDevice& device, const QByteArray& r) {
+             device.Arrive_Later("0", 3);
+             return r;
+         },
+         false},
+        {"late, after the reply wait",
+         [](FakeDevice& device, const QByteArray& r) {
+             device.Arrive_Later(r, 80);
+             return QByteArray();
+         },
+         false},
+        {"late, and the repeat late too",
+         [](FakeDevice& device, const QByteArray& r) {
+             device.Arrive_Later(r, 80);
+             return QByteArray();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        auto device = std::make_shared<FakeDevice>();
+        FakeDevice* raw = device.get();
+        const Fault fault = c.fault;
+        const bool lateRepeat = c.lateRepeat;
+        device->Set_Responder([raw, fault, lateRepeat](const QByteArray& frame, int number) {
+            const QByteArray sound = Data_Reply(Block_Of(frame.mid(2, 6).toUInt(nullptr, 16)));
+            if (number == 2 || (lateRepeat && number == 3)) return fault(*raw, sound);
+            return sound;
+        });
+        Tarm_SER link(Fake_Factory(device), timing);
+        link.start();
+        QTemporaryDir dir;
+        link.filename = dir.filePath("back.b79");
+        ASSERT_EQ(link.read_mem_prg(1, 4 * kBlockSize), kAccepted) << c.name;
+        QElapsedTimer clock;
+        clock.start();
+        while (link.stato.load() != kStateIdle && clock.elapsed() < kSettleMs) QThread::msleep(1);
+        ASSERT_EQ(link.stato.load(), kStateIdle) << c.name;
+        EXPECT_FALSE(link.Transfer_Aborted()) << c.name;
+        EXPECT_EQ(link.ErrorLastCommand(), 1) << c.name;
+
+        QByteArray expected;
+        for (uint32_t address = 0x24000; address < 0x24000 + 4 * kBlockSize; address += kBlockSize)
+            expected += Block_Of(address);
+        QFile file(link.filename);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(file.readAll(), expected) << c.name;
+    }
+}
+
+TEST(LinkReplies, DeviceLaterThanEveryWaitFailsAndNeverPasses) {
+    // Every reply comes after the reply wait: each attempt fails, and the transfer ends given up
+    // rather than taking one block's reply for another.
+    auto device = std::make_shared<FakeDevice>();
+    FakeDevice* raw = device.get();
+    device->Set_Responder([raw](const QByteArray& frame, int) {
+        raw->Arrive_Later(Data_Reply(Block_Of(frame.mid(2, 6).toUInt(nullptr, 16))), 70);
+        return QByteArray();
+    });
+    Tarm_SER link(Fake_Factory(device), Short_Timing());
+    link.start();
+    QTemporaryDir dir;
+    link.filename = dir.filePath("back.b79");
+    ASSERT_EQ(link.read_mem_prg(1, 4 * kBlockSize), kAccepted);
+    QElapsedTimer clock;
+    clock.start();
+    while (link.stato.load() != kStateIdle && clock.elapsed() < kSettleMs) QThread::msleep(1);
+    ASSERT_EQ(link.stato.load(), kStateIdle);
+    EXPECT_TRUE(link.Transfer_Aborted());
+    EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
 }
 
 TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {

@@ -149,7 +149,8 @@ TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
     Write_File(firmware, QByteArray(512, 'f'));
     LinkTiming timing;
     timing.pollMs = 1;
-    timing.ackIdlePolls = 20;
+    timing.ackIdleMs = 20;
+    timing.lateReplyQuietMs = 20;
     timing.ackAttemptMs = 20;
     auto device = std::make_shared<FakeDevice>();
     device->Hold();

@@ -156,6 +156,15 @@ void BootCore::applyFaults(BootReply& reply) const {
             applied << QStringLiteral("checksum corrupted");
         }
     }
+    if (auto doubled = faults_.doubleChar.find(n);
+        doubled != faults_.doubleChar.end() && doubled->second < reply.bytes.size()) {
+        reply.bytes.insert(doubled->second, reply.bytes[doubled->second]);
+        applied << QStringLiteral("character %1 doubled").arg(doubled->second);
+    }
+    if (auto prefix = faults_.prefixReply.find(n); prefix != faults_.prefixReply.end()) {
+        reply.bytes.prepend(prefix->second);
+        applied << QStringLiteral("\"%1\" in front").arg(QString::fromLatin1(prefix->second));
+    }
     if (faults_.strayBytes.count(n)) {
         reply.bytes.prepend(kStrayBytes);
         applied << QStringLiteral("stray bytes");

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <climits>
 
 namespace bootsim {
@@ -29,6 +30,11 @@ bool toNumber(const QString& text, int minimum, int maximum, int* value) {
     }
     *value = number;
     return true;
+}
+
+bool isPrintableAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 }  // namespace
@@ -63,11 +69,20 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption late(QStringLiteral("late"),
                                   QStringLiteral("Frame N's reply leaves MS ms late."),
                                   QStringLiteral("N:MS"));
+    const QCommandLineOption prefix(
+        QStringLiteral("prefix-reply"),
+        QStringLiteral("Sends TEXT (no comma) in front of frame N's reply."),
+        QStringLiteral("N:TEXT"));
+    const QCommandLineOption doubled(
+        QStringLiteral("double-char"),
+        QStringLiteral("Sends character I (from 0) of frame N's reply twice."),
+        QStringLiteral("N:I"));
     const QCommandLineOption stopAfter(
         QStringLiteral("stop-after"),
         QStringLiteral("Answers the first K frames, then ignores every frame."),
         QStringLiteral("K"));
-    parser.addOptions({help, baud, memory, log, drop, corrupt, stray, late, stopAfter});
+    parser.addOptions(
+        {help, baud, memory, log, drop, corrupt, stray, late, prefix, doubled, stopAfter});
 
     if (!parser.parse(arguments)) {
         result.message = parser.errorText();
@@ -123,6 +138,26 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return bad(late.names().constFirst(), item);
         }
         options.faults.lateMs[frame] = delay;
+    }
+    for (const QString& item : listValues(parser, prefix.names().constFirst())) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        int frame = 0;
+        const QString text = item.mid(colon + 1);
+        if (colon < 0 || !toNumber(item.left(colon), 1, INT_MAX, &frame) || text.isEmpty() ||
+            !isPrintableAscii(text)) {
+            return bad(prefix.names().constFirst(), item);
+        }
+        options.faults.prefixReply[frame] = text.toLatin1();
+    }
+    for (const QString& item : listValues(parser, doubled.names().constFirst())) {
+        const QStringList parts = item.split(QLatin1Char(':'));
+        int frame = 0;
+        int index = 0;
+        if (parts.size() != 2 || !toNumber(parts[0], 1, INT_MAX, &frame) ||
+            !toNumber(parts[1], 0, INT_MAX, &index)) {
+            return bad(doubled.names().constFirst(), item);
+        }
+        options.faults.doubleChar[frame] = index;
     }
     result.ok = true;
     return result;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// Requests from outside to end the program: SIGTERM, SIGINT and SIGHUP on POSIX systems;
+// Ctrl+C, Ctrl+Break, closing the console, logging off and shutting down on Windows. Such a
+// request ends a run as closing the window does, so that what the run made (a read-back, a
+// partial read) is removed before the program ends.
+
+// From now on, a request calls `onRequest` on the event loop of `context`'s thread. Call once,
+// before the event loop runs; false when the requests cannot be watched.
+bool Watch_For_Interruption(QObject* context, std::function<void()> onRequest);
+
+// The program has finished its cleanup after a request. On Windows the system ends a program
+// whose console was closed as soon as the request has been answered, so the answer waits
+// for this (a few seconds at most). Nothing to do elsewhere.
+void Interruption_Handled();

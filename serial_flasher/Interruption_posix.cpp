@@ -1,0 +1,44 @@
+// Termination signals reach the event loop through a pipe: the signal handler only writes a
+// byte, which is all a handler may safely do.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <QSocketNotifier>
+#include <cerrno>
+
+#include "Interruption.h"
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+
+void On_Signal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+bool Watch_For_Interruption(QObject* context, std::function<void()> onRequest) {
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context,
+                     [onRequest = std::move(onRequest)] {
+                         char bytes[16];
+                         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+                         }
+                         onRequest();
+                     });
+    struct sigaction action {};
+    action.sa_handler = On_Signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (::sigaction(signal, &action, nullptr) != 0) return false;
+    }
+    return true;
+}
+
+void Interruption_Handled() {}
