@@ -162,7 +162,10 @@ void Tarm_SER::Finish_Transfer() {
 
 void Tarm_SER::Block_Failed() {
     fErrorLastCommand.store(1);
-    lateRepliesPossible_ = true;
+    // The rest of a reply that came wrong may still be on its way. After a silent attempt the
+    // request is repeated at once: a late reply to it answers the repeat equally well, and
+    // what follows is swallowed once the block has succeeded.
+    if (attemptHeard_) lateRepliesPossible_ = true;
     // A port whose device has gone will not answer a retry either.
     if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
         aborted_.store(true);
@@ -263,6 +266,7 @@ void Tarm_SER::Swallow_Late_Replies(int32_t state) {
 }
 
 bool Tarm_SER::wait_ok(int32_t state) {
+    attemptHeard_ = false;
     qint64 previous = 0;
     // Bytes that keep arriving never let the idle time run out, so the attempt has its own bound.
     const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
@@ -275,6 +279,7 @@ bool Tarm_SER::wait_ok(int32_t state) {
             continue;
         }
         answered_.store(true);
+        attemptHeard_ = true;
         idle.setRemainingTime(timing_.ackIdleMs, Qt::PreciseTimer);
         if (waiting == previous) return Is_Acknowledgement(Comm1->Read_All());
         // Still arriving: the reply is taken once its count holds for one whole poll.
@@ -289,7 +294,8 @@ bool Tarm_SER::read_reply(int32_t state) {
     buf_count.store(0);
     const bool whole = Wait_For_Data_Reply(state);
     const QByteArray received = Comm1->Read_All();
-    if (!received.isEmpty()) answered_.store(true);
+    attemptHeard_ = !received.isEmpty();
+    if (attemptHeard_) answered_.store(true);
     if (!whole) return false;
     const DataReply reply = Decode_Data_Reply(received);
     std::memcpy(buf_rd, reply.data.constData(), reply.data.size());

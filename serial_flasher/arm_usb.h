@@ -20,10 +20,12 @@
 //   in all even while bytes keep arriving (noise, a device still running its application).
 // - A data reply is given up when fewer than kDataReplyMinChars have come within kReplyWaitMs.
 //   It carries no end mark: it is whole once no byte has come for kReplyEndQuietMs.
-// - A reply carries no address, so after a failed attempt (and after the block that needed it)
-//   replies still on their way are swallowed before the next request: the link waits until the
-//   line has been quiet for kLateReplyQuietMs (longer than a reply may take), at most
-//   kLateReplyDrainMs, then purges.
+// - A reply carries no address. After an attempt that received a wrong reply, and after a
+//   block that needed more than one request, replies still on their way are swallowed before
+//   the next request: the link waits until the line has been quiet for kLateReplyQuietMs
+//   (longer than the reply wait, so that the reply to a repeated request is caught too), at
+//   most kLateReplyDrainMs, then purges. After a silent attempt the same request is repeated at
+//   once: a late reply to the first answers the repeat equally well.
 constexpr int kPollMs = 10;
 constexpr int kAckIdleMs = 11000;
 constexpr int kAckAttemptMs = kAckIdleMs;
@@ -151,6 +153,7 @@ class Tarm_SER : public QThread {
     int blockFailures_ = 0;      // failures of the current block in a row
     // A request had to be repeated: replies may still be on their way. Worker only.
     bool lateRepliesPossible_ = false;
+    bool attemptHeard_ = false;  // the last attempt received bytes. Worker only.
 
     // Guards FileHandle and the transfer parameters while the worker runs one block.
     std::mutex transferMutex_;

@@ -408,9 +408,10 @@ TEST(LinkReplies, DamagedOrLateRepliesAreNeverTakenForABlock) {
     }
 }
 
-TEST(LinkReplies, DeviceLaterThanEveryWaitFailsAndNeverPasses) {
-    // Every reply comes after the reply wait: each attempt fails, and the transfer ends given up
-    // rather than taking one block's reply for another.
+TEST(LinkReplies, DeviceSlowerThanTheReplyWaitIsReadRight) {
+    // Every reply comes after the reply wait: each block is asked twice, the late reply to the
+    // first request is taken, and the reply to the repeat is swallowed, never taken for the
+    // next block.
     auto device = std::make_shared<FakeDevice>();
     FakeDevice* raw = device.get();
     device->Set_Responder([raw](const QByteArray& frame, int) {
@@ -426,8 +427,14 @@ TEST(LinkReplies, DeviceLaterThanEveryWaitFailsAndNeverPasses) {
     clock.start();
     while (link.stato.load() != kStateIdle && clock.elapsed() < kSettleMs) QThread::msleep(1);
     ASSERT_EQ(link.stato.load(), kStateIdle);
-    EXPECT_TRUE(link.Transfer_Aborted());
-    EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
+    EXPECT_FALSE(link.Transfer_Aborted());
+    EXPECT_EQ(device->Frames().size(), 2u * 4);
+    QByteArray expected;
+    for (uint32_t address = 0x24000; address < 0x24000 + 4 * kBlockSize; address += kBlockSize)
+        expected += Block_Of(address);
+    QFile file(link.filename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
 }
 
 TEST(Link, PortThatDisappearsEndsTheTransferAtOnce) {

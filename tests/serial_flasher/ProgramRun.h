@@ -47,6 +47,9 @@ class FlasherRun {
         return process_.exitCode();
     }
 
+    // Asks the program to end from outside (SIGTERM on POSIX).
+    void Terminate() { process_.terminate(); }
+
     qint64 Elapsed() const { return clock_.elapsed(); }
     const QStringList& Lines() const { return lines_; }
     QString Error_Output() { return QString::fromLocal8Bit(process_.readAllStandardError()); }

@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "ProgramRun.h"
 #include "arm_usb.h"
+#include "support/FifoFiles.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -44,6 +45,29 @@ bootsim::FaultPlan Late(int frame, int ms) {
     bootsim::FaultPlan plan;
     plan.lateMs[frame] = ms;
     return plan;
+}
+
+// A slow device: the replies to frames `first` to `last` all leave `ms` late.
+bootsim::FaultPlan Late_From(int first, int last, int ms) {
+    bootsim::FaultPlan plan;
+    for (int frame = first; frame <= last; ++frame) plan.lateMs[frame] = ms;
+    return plan;
+}
+bootsim::FaultPlan Prefixed(int frame, const QByteArray& text) {
+    bootsim::FaultPlan plan;
+    plan.prefixReply[frame] = text;
+    return plan;
+}
+bootsim::FaultPlan Doubled(int frame, int index) {
+    bootsim::FaultPlan plan;
+    plan.doubleChar[frame] = index;
+    return plan;
+}
+
+bootsim::ServerOptions With_Faults(const bootsim::FaultPlan& faults) {
+    bootsim::ServerOptions options;
+    options.faults = faults;
+    return options;
 }
 
 bootsim::ServerOptions Stopping_After(int frames) {
@@ -190,6 +214,15 @@ TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
         {"stray bytes before a data reply", Fault(&bootsim::FaultPlan::strayBytes, 5), 0},
         {"acknowledgement 1.5 s late", Late(3, 1500), kFaultless},
         {"data reply 0.3 s late", Late(7, 300), kFaultless},
+        // Later than the reply wait: the request is repeated, and of the two replies one is
+        // taken and the other swallowed, never taken for the next block.
+        // The repeat's reply leaves right behind the late one: the two together are no reply,
+        // and the block is asked a third time.
+        {"data reply 0.6 s late", Late(6, 600), kFaultless + 2},
+        {"every firmware data reply 0.6 s late", Late_From(5, 12, 600), kFaultless + 4},
+        {"\"00\" in front of a data reply", Prefixed(7, "00"), kFaultless + 1},
+        {"a data digit doubled", Doubled(8, 100), kFaultless + 1},
+        {"the last checksum digit doubled", Doubled(12, 257), kFaultless + 1},
     };
     const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);
     const QByteArray projectBytes = Random_Bytes(kProject, 14);
@@ -404,6 +437,8 @@ TEST_F(WholeProgram, ReadModeExitCodes) {
         int exitCode;
     } cases[] = {
         {"read OK", true, {}, true, "PROJECT : OK", kExitOk},
+        {"\"00\" in front of the reply: read again", true, With_Faults(Prefixed(1, "00")), true,
+         "PROJECT : OK", kExitOk},
         {"no device", false, {}, true, "INIT : Device Not Found", kExitNoDevice},
         {"device does not answer", true, Stopping_After(0), true, "PROJECT : Error", kExitNoDevice},
         {"device's replies keep failing", true, spoiling, true, "PROJECT : Error",
@@ -456,7 +491,7 @@ TEST_F(WholeProgram, ReadModeExitCodes) {
                                                  block.size()),
                       block)
                 << c.name;
-            if (c.exitCode == kExitOk) {
+            if (i == 0) {
                 EXPECT_EQ(running.device->framesReceived(), 1);
             }
             running.device->stop();
@@ -466,4 +501,146 @@ TEST_F(WholeProgram, ReadModeExitCodes) {
     EXPECT_TRUE(ok.contains("PROJECT : Read in Progress..."));
     ASSERT_FALSE(ok.filter("PROGRESS").isEmpty());
     EXPECT_EQ(ok.filter("PROGRESS").last(), "PROGRESS PROJECT READ 100");
+}
+
+TEST_F(WholeProgram, AlikeBlocksWithALastBlockThatDiffersNeverPass) {
+    // A firmware whose blocks are all alike (as a padded tail is); after the write the device's
+    // last block is spoilt. A late or damaged reply to the read-back must not let a neighbour's
+    // bytes stand in for the last block. Frames 1-8 write, 9-16 read.
+    constexpr int kBlocks = 8;
+    const QByteArray firmwareBytes(kBlocks * 128, char(0x5A));
+    struct Case {
+        const char* name;
+        bootsim::FaultPlan faults;
+    } cases[] = {
+        {"every read reply 0.6 s late", Late_From(9, 40, 600)},
+        {"every read reply 1.0 s late", Late_From(9, 40, 1000)},
+        {"second-last block's reply 0.6 s late", Late(15, 600)},
+        {"\"00\" in front of the last block's reply", Prefixed(16, "00")},
+        {"a digit doubled in the last block's reply", Doubled(16, 30)},
+    };
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (const Case& c : cases) {
+        const QString folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Write_File(folder + "/rud52836.sim", firmwareBytes);
+        bootsim::ServerOptions options;
+        options.faults = c.faults;
+        devices.push_back(std::make_unique<bootsim::BootSimServer>(options));
+        ASSERT_TRUE(devices.back()->start());
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(
+            {devices.back()->devicePath(), "FW", "FR", "NO", "NO", folder + "/rud52836.sim", ""});
+    }
+    for (auto& device : devices) {
+        // In the pause between the last write and the read-back.
+        QElapsedTimer clock;
+        clock.start();
+        while (device->framesReceived() < kBlocks && clock.elapsed() < kRunTimeoutMs) {
+            QThread::msleep(1);
+        }
+        ASSERT_TRUE(device->writeMemory(bootsim::MemoryType::Program,
+                                        kFirmwareAddress + (kBlocks - 1) * 128, "\x01"));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i]->Exit_Code(kRunTimeoutMs), kExitReadBackDiffers) << cases[i].name;
+        EXPECT_TRUE(runs[i]->Lines().contains("FIRMWARE : Error After Read")) << cases[i].name;
+        devices[i]->stop();
+    }
+}
+
+TEST_F(WholeProgram, InputsThatAreNotFilesAreRefusedAtOnce) {
+    // Nothing is opened, nothing is sent: a FIFO would block the program, a folder be read as
+    // if it were data. All cases at once.
+    enum class Input { Firmware, Project, ReadTarget };
+    enum class Kind { Folder, Fifo };
+    struct Case {
+        const char* name;
+        Input input;
+        Kind kind;
+    } cases[] = {
+        {"firmware is a folder", Input::Firmware, Kind::Folder},
+        {"firmware is a FIFO", Input::Firmware, Kind::Fifo},
+        {"project is a FIFO", Input::Project, Kind::Fifo},
+        {"read target is a FIFO", Input::ReadTarget, Kind::Fifo},
+        {"read target is a folder", Input::ReadTarget, Kind::Folder},
+    };
+    constexpr int kPromptMs = 15000;  // the port's opening and pauses, with a loaded machine
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (const Case& c : cases) {
+        const QString folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString special = folder + "/special";
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkpath(special));
+        } else {
+            Make_Fifo_Or_File(special);
+        }
+        const QString plain = Write_File(folder + "/plain.bin", Random_Bytes(256, 17));
+        devices.push_back(std::make_unique<bootsim::BootSimServer>());
+        ASSERT_TRUE(devices.back()->start());
+        const QString port = devices.back()->devicePath();
+        runs.push_back(std::make_unique<FlasherRun>());
+        switch (c.input) {
+            case Input::Firmware:
+                runs.back()->Start({port, "FW", "FR", "PW", "PR", special, plain});
+                break;
+            case Input::Project:
+                runs.back()->Start({port, "FW", "FR", "PW", "PR", plain, special});
+                break;
+            case Input::ReadTarget:
+                runs.back()->Start({port, "--read-project", special});
+                break;
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(runs[i]->Exit_Code(kPromptMs), kExitFileProblem) << c.name;
+        EXPECT_TRUE(runs[i]->Error_Output().contains("is not a file")) << c.name;
+        EXPECT_TRUE(runs[i]->Lines().filter("in Progress").isEmpty()) << c.name;
+        EXPECT_EQ(devices[i]->framesReceived(), 0) << c.name;
+        devices[i]->stop();
+    }
+}
+
+TEST_F(WholeProgram, EndedFromOutsideDuringAReadItLeavesNothing) {
+    // SIGTERM while a read is under way (its reply held back): the run ends with the "closed"
+    // code and removes the read-back, or the partial read beside the target.
+    struct Case {
+        const char* name;
+        bool readProject;
+        int lateFrame;  // the read request whose reply is held back
+        const char* readingLine;
+    } cases[] = {
+        {"firmware read-back", false, 3, "FIRMWARE : Read in Progress..."},
+        {"reading the project block", true, 1, "PROJECT : Read in Progress..."},
+    };
+    const QByteArray earlier = "an earlier backup";
+    for (const Case& c : cases) {
+        const QString folder = dir.filePath(c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString source = Write_File(folder + "/rud52836.sim", Random_Bytes(256, 18));
+        const QString target = Write_File(folder + "/device.bin", earlier);
+        bootsim::ServerOptions options;
+        options.faults = Late(c.lateFrame, 20000);
+        bootsim::BootSimServer device(options);
+        ASSERT_TRUE(device.start());
+        FlasherRun run;
+        if (c.readProject) {
+            run.Start({device.devicePath(), "--read-project", target});
+        } else {
+            run.Start({device.devicePath(), "FW", "FR", "NO", "NO", source, ""});
+        }
+        ASSERT_TRUE(run.Wait_For_Line(c.readingLine, kRunTimeoutMs)) << c.name;
+        QThread::msleep(100);  // well into the read
+        run.Terminate();
+        EXPECT_EQ(run.Exit_Code(10000), kExitStopped) << c.name;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"device.bin", "rud52836.sim"}))
+            << c.name;
+        EXPECT_EQ(Read_File(target), earlier) << c.name;
+        device.stop();
+    }
 }
