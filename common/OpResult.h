@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The outcome of an operation that can fail: success, or a failure with a message
@@ -22,11 +23,24 @@ class [[nodiscard]] OpResult {
         return result;
     }
 
+    // A failure whose message is the text of `messageSlot` filled with `arguments` (%1, %2,
+    // ...); `englishText` is the same message in English, for a program without the table.
+    static OpResult Failure_Slot(int messageSlot, const QStringList& arguments,
+                                 const QString& englishText) {
+        OpResult result = Failure(englishText);
+        result.messageSlot_ = messageSlot;
+        result.arguments_ = arguments;
+        return result;
+    }
+
     bool ok() const { return !failed_; }
-    // The message of a failure given as text; empty on success and for a slot.
+    // The message of a failure given as text (in English where it also has a slot); empty on
+    // success and for a slot alone.
     const QString& Error_Text() const { return errorText_; }
     // The language slot of a failure given as a slot.
     std::optional<int> Message_Slot() const { return messageSlot_; }
+    // What fills the slot's text, in order.
+    const QStringList& Message_Arguments() const { return arguments_; }
 
   private:
     OpResult() = default;
@@ -34,4 +48,5 @@ class [[nodiscard]] OpResult {
     bool failed_ = false;
     QString errorText_;
     std::optional<int> messageSlot_;
+    QStringList arguments_;
 };

@@ -20,6 +20,9 @@ using namespace compiled_fields;
 
 namespace {
 
+// "The communication settings could not be read: %1", %1 naming the file and the reason.
+constexpr int kSlotSettingsUnreadable = 557;
+
 constexpr std::int32_t kDefaultBaudIndex = 7;
 constexpr std::int32_t kDefaultParity = 0;
 constexpr std::int32_t kDefaultDeviceId = 10;
@@ -136,7 +139,10 @@ OpResult Build_Banks(ImageBanks& banks, const QString& parGenFile) {
     // One load serves both images, so they are built from the same file contents.
     const ParGenFile file = ParGenFile::Load(parGenFile);
     if (file.state() == ParGenFile::State::Malformed) {
-        return OpResult::Failure(file.Error_Text());
+        return OpResult::Failure_Slot(
+            kSlotSettingsUnreadable, {file.Error_Text()},
+            QStringLiteral("The communication settings could not be read: %1")
+                .arg(file.Error_Text()));
     }
     Build_Compact_Image(banks, file);
     Build_Device_Bank(banks, file);
@@ -157,9 +163,8 @@ OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     }};
 
     if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
-        return OpResult::Failure(
-            Cannot_Write_Message(files[0].path, QStringLiteral("the folder %1 cannot be created")
-                                                    .arg(QDir::toNativeSeparators(binPath))));
+        return Cannot_Write_Failure(files[0].path, QStringLiteral("the folder %1 cannot be created")
+                                                       .arg(QDir::toNativeSeparators(binPath)));
     }
 
     // Write both in full first; a QSaveFile that is not committed leaves its target as it
@@ -171,14 +176,13 @@ OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
         auto out = std::make_unique<QSaveFile>(file.path);
         if (!out->open(QIODevice::WriteOnly) ||
             out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
-            return OpResult::Failure(Cannot_Write_Message(file.path, out->errorString()));
+            return Cannot_Write_Failure(file.path, out->errorString());
         }
         pending.push_back(std::move(out));
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i]->commit()) {
-            return OpResult::Failure(
-                Cannot_Write_Message(files[i].path, pending[i]->errorString()));
+            return Cannot_Write_Failure(files[i].path, pending[i]->errorString());
         }
     }
     return OpResult::Success();

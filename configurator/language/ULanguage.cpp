@@ -1,8 +1,6 @@
 #include "language/ULanguage.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include "common/RegularFile.h"
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
 #include "shell/UComon.h"
@@ -28,14 +26,9 @@ void Load_Default_Texts(AppState& state) {
 }
 
 void Read_Language_File(AppState& state, const QString& fileName) {
-    QFile file(fileName);
-    if (file.size() > kMaxLanguageFileBytes) return;
-    if (!file.open(QIODevice::ReadOnly)) return;
-    // Read at most one byte beyond the limit, in case the file grew since its size
-    // was taken.
-    const QByteArray bytes = file.read(kMaxLanguageFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLanguageFileBytes) return;
-    Apply_Language_Bytes(state.LangTexts, state.LangTextCount, bytes);
+    // A FIFO or device of that name is never opened; a file too large to be one is ignored.
+    const RegularFileRead read = Read_Regular_File(fileName, kMaxLanguageFileBytes);
+    if (read.ok()) Apply_Language_Bytes(state.LangTexts, state.LangTextCount, read.bytes);
 }
 
 void Load_Language(AppState& state) {
@@ -44,12 +37,12 @@ void Load_Language(AppState& state) {
     // the language folder.
     if (Is_Plain_Name(state.LanguageName)) {
         const QString chosen = Language_File(state, state.LanguageName);
-        if (QFileInfo(chosen).isFile()) {
+        if (Is_Regular_File(chosen)) {
             Read_Language_File(state, chosen);
             return;
         }
     }
     state.LanguageName = kEnglishName;
     const QString english = Language_File(state, kEnglishName);
-    if (QFileInfo(english).isFile()) Read_Language_File(state, english);
+    if (Is_Regular_File(english)) Read_Language_File(state, english);
 }

@@ -1,18 +1,15 @@
 #include "settings/ParGenFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include "common/AtomicFile.h"
+#include "common/RegularFile.h"
 #include "common/XmlReading.h"
 
 namespace {
-
-// A parameter file holds about a kilobyte; anything above this is not one and is not
-// read. Without a bound, a huge file would take memory without end.
-constexpr qint64 kMaxParGenFileBytes = 1024 * 1024;
 
 // The file nests two levels deep; far deeper nesting is refused as a fault, which
 // also bounds the parser's own stack of open elements.
@@ -22,23 +19,18 @@ constexpr int kMaxParGenDepth = 64;
 
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
-    QFile source(path);
-    if (!source.exists()) {
-        return file;
-    }
-    if (!source.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a FIFO or device of that name would block the reading.
+    const RegularFileRead read = Read_Regular_File(path, kMaxBytes);
+    if (read.problem == FileProblem::Missing) return file;
+    if (!read.ok()) {
         file.state_ = State::Malformed;
-        file.errorText_ =
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), source.errorString());
+        file.readFailure_ = read;
+        file.errorText_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.reason);
         return file;
     }
-    if (source.size() > kMaxParGenFileBytes) {
-        file.state_ = State::Malformed;
-        file.errorText_ = QStringLiteral("%1: the file is larger than %2 bytes.")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(kMaxParGenFileBytes);
-        return file;
-    }
+    QBuffer source;
+    source.setData(read.bytes);
+    source.open(QIODevice::ReadOnly);
     file.Parse(source);
     if (file.state_ == State::Malformed) {
         file.errorText_ =
@@ -117,11 +109,6 @@ std::optional<QString> ParGenFile::Value(const QString& key) const {
     return values_.value(key, std::nullopt);
 }
 
-namespace {
-
-// Whether XML can hold `text`: no control characters other than tab and line
-// breaks, no unpaired surrogates, no U+FFFE or U+FFFF. Written as they are, such
-// characters would leave a file that no reader can load.
 bool Is_Xml_Text(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -135,15 +122,13 @@ bool Is_Xml_Text(const QString& text) {
     return true;
 }
 
-}  // namespace
-
 OpResult Write_ParGen_File(const QString& path, const QList<QPair<QString, QString>>& values) {
     for (const auto& [key, text] : values) {
         if (!Is_Xml_Text(text)) {
-            return OpResult::Failure(Cannot_Write_Message(
+            return Cannot_Write_Failure(
                 path, QStringLiteral("the value of %1 holds a character that the file "
                                      "cannot store.")
-                          .arg(key)));
+                          .arg(key));
         }
     }
     QDomDocument document;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "common/AtomicFile.h"
 #include "common/MessageBoxes.h"
 #include "settings/CategoryPanel.h"
 #include "settings/ParGenChecks.h"
@@ -23,6 +25,22 @@ namespace {
 
 // One notch of a standard mouse wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
+
+constexpr int kSlotCannotStore = 551;      // "the value of %1 ...", %1 the field's caption
+constexpr int kSlotSettingsNotRead = 552;  // the defaults are shown instead
+
+// The caption that names each text field in a message; a byte row's four fields share
+// their row's caption. Lists and check boxes always hold text the file can store.
+const std::pair<QLatin1String, int> kTextFieldCaptions[] = {
+    {pargen_keys::Port_0_DevID, 411},  {pargen_keys::Port_1_DevID, 422},
+    {pargen_keys::Opt_Off_Reg, 427},   {pargen_keys::Opt_Off_Status, 429},
+    {pargen_keys::Ethernet_IP1, 432},  {pargen_keys::Ethernet_IP2, 432},
+    {pargen_keys::Ethernet_IP3, 432},  {pargen_keys::Ethernet_IP4, 432},
+    {pargen_keys::Ethernet_SM1, 437},  {pargen_keys::Ethernet_SM2, 437},
+    {pargen_keys::Ethernet_SM3, 437},  {pargen_keys::Ethernet_SM4, 437},
+    {pargen_keys::Ethernet_GAT1, 442}, {pargen_keys::Ethernet_GAT2, 442},
+    {pargen_keys::Ethernet_GAT3, 442}, {pargen_keys::Ethernet_GAT4, 442},
+};
 
 }  // namespace
 
@@ -132,10 +150,8 @@ void TFParGen::FormShow() {
     if (file.state() == ParGenFile::State::Malformed) {
         // Told once the dialog is on the screen; the fields show the defaults and
         // the file stays as it is unless the user confirms.
-        const QString text = QStringLiteral(
-                                 "The communication settings could not be read; the default "
-                                 "settings are shown.\n\n%1")
-                                 .arg(file.Error_Text());
+        const QString text =
+            state_.text(kSlotSettingsNotRead) + QStringLiteral("\n\n") + Read_Failure_Text(file);
         QMetaObject::invokeMethod(
             this, [this, text] { Messages().Error(this, text); }, Qt::QueuedConnection);
     }
@@ -151,13 +167,36 @@ bool TFParGen::Controllo_Dati() {
     return true;
 }
 
+QString TFParGen::Read_Failure_Text(const ParGenFile& file) const {
+    if (file.Read_Failure().ok()) return file.Error_Text();  // the parser's message
+    return QDir::toNativeSeparators(state_.ParGenFile) + QStringLiteral(": ") +
+           Read_Problem_Text(state_, file.Read_Failure(), ParGenFile::kMaxBytes);
+}
+
+bool TFParGen::Values_Storable(const ParGenValues& values) {
+    for (const auto& [key, captionSlot] : kTextFieldCaptions) {
+        if (Is_Xml_Text(values.value(key))) continue;
+        const QString reason = state_.text(kSlotCannotStore).arg(state_.text(captionSlot));
+        Messages().Error(
+            this,
+            state_.text(kSlotCannotWrite).arg(QDir::toNativeSeparators(state_.ParGenFile), reason));
+        if (QWidget* field = fieldOfKey_.value(key)) field->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) {
         return;
     }
-    const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(Current_Values()));
+    const ParGenValues values = Current_Values();
+    // Checked checks pass over hidden panels and a disabled gateway; what is written must
+    // still be text the file can hold.
+    if (!Values_Storable(values)) return;
+    const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(values));
     if (!written.ok()) {
-        Messages().Error(this, written.Error_Text());
+        Messages().Error(this, Result_Text(state_, written));
         return;
     }
     accept();

@@ -18,6 +18,8 @@ struct AppState;
 
 // The communication settings dialog: shows a configuration's parameter file in
 // collapsible panels, checks the fields on OK and writes the file anew.
+class ParGenFile;
+
 class TFParGen : public QDialog {
     Q_OBJECT
   public:
@@ -125,6 +127,11 @@ class TFParGen : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The reason a malformed or unreadable parameter file gives, in the window's language.
+    QString Read_Failure_Text(const ParGenFile& file) const;
+    // False, after a message that names the field's caption, when a text field holds a
+    // character the file cannot store.
+    bool Values_Storable(const ParGenValues& values);
     void Create_Controls();
     QWidget* Create_Title_Band();
     QWidget* Create_Button_Band();

@@ -169,9 +169,11 @@ QWidget* TFParGen::Create_Button_Band() {
     Btn_Cancel = Make<QPushButton>(P_Button, QStringLiteral("Btn_Cancel"),
                                    QRect(cancelX, kButtonTop, kButtonWidth, kButtonHeight));
     Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // Enter presses the focused button, else OK.
     for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
     }
+    Btn_OK->setDefault(true);
     return P_Button;
 }
 

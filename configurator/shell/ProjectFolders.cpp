@@ -18,10 +18,6 @@ void Prepare_Program_Folders(AppState& state, const QString& appDir) {
     }
 }
 
-namespace {
-constexpr char16_t kFirstPrintable = 0x20;
-}  // namespace
-
 bool Is_Openable_Folder_Name(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
@@ -29,11 +25,10 @@ bool Is_Openable_Folder_Name(const QString& name) {
     // A "\" is a separator only where the platform says so; elsewhere an existing
     // folder may hold one in its name and still lies directly in PROJECTS.
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QDir::separator() || c.unicode() < kFirstPrintable) {
-            return false;
-        }
+        if (c == QLatin1Char('/') || c == QDir::separator()) return false;
     }
-    return true;
+    // Also a name the settings file could not keep as it is.
+    return Is_Storable_Name_Text(name);
 }
 
 OpResult Check_Project_Name(const QString& projectsDir, const QString& name) {

@@ -13,9 +13,10 @@ struct AppState;
 // three folders when they are missing (one level; a failure is not reported).
 void Prepare_Program_Folders(AppState& state, const QString& appDir);
 
-// True when an existing folder named `name` can be opened as a configuration: as
-// Is_Plain_Name, except that "\" is allowed where it is not a path separator (a folder
-// made outside the program may hold one on Linux).
+// True when an existing folder named `name` can be opened as a configuration: not empty,
+// not "." or "..", no path separator, and nothing the settings file could not keep as it
+// is (Is_Storable_Name_Text). Unlike Is_Plain_Name, "\" is allowed where it is not a path
+// separator (a folder made outside the program may hold one on Linux).
 bool Is_Openable_Folder_Name(const QString& name);
 
 // Text slots of the messages that refuse a new configuration name.

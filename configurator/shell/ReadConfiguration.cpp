@@ -1,10 +1,11 @@
 #include "shell/ReadConfiguration.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/AtomicFile.h"
+#include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenFile.h"
 #include "shell/ProjectFolders.h"
@@ -71,8 +72,8 @@ QByteArray Compiled_Image(const ImageBanks& banks, bool withEthernet) {
 OpResult Write_Configuration(const AppState& state, const QString& folder,
                              const DecodedImage& image, const QByteArray& bytes) {
     if (!QDir(folder).mkdir(QStringLiteral("bin"))) {
-        return OpResult::Failure(Cannot_Write_Message(Join_Path(folder, QStringLiteral("bin")),
-                                                      QStringLiteral("the folder cannot be made")));
+        return Cannot_Write_Failure(Join_Path(folder, QStringLiteral("bin")),
+                                    QStringLiteral("the folder cannot be made"));
     }
     const QString parGen = Project_ParGen_File(folder);
     if (OpResult written = Write_ParGen_File(parGen, ParGen_Pairs(image.values)); !written.ok()) {
@@ -91,17 +92,20 @@ OpResult Write_Configuration(const AppState& state, const QString& folder,
 }  // namespace
 
 OpResult Read_Image_File(const AppState& state, const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return OpResult::Failure(state.text(kSlotFileUnreadable)
-                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    if (file.size() > kDeviceImageBytes) {
+    // Only a regular file is opened, and no more than an image and one byte is read: a
+    // FIFO or a device chosen here gives a message at once.
+    const RegularFileRead read = Read_Regular_File(path, kDeviceImageBytes);
+    if (read.problem == FileProblem::TooLarge) {
+        const QString size = QString::number(QFileInfo(path).size());
         return OpResult::Failure(
-            state.text(kSlotNotConfiguration)
-                .arg(state.text(kSlotWrongSize).arg(QString::number(file.size()))));
+            state.text(kSlotNotConfiguration).arg(state.text(kSlotWrongSize).arg(size)));
     }
-    bytes = file.readAll();
+    if (!read.ok()) {
+        return OpResult::Failure(state.text(kSlotFileUnreadable)
+                                     .arg(QDir::toNativeSeparators(path),
+                                          Read_Problem_Text(state, read, kDeviceImageBytes)));
+    }
+    bytes = read.bytes;
     return OpResult::Success();
 }
 
@@ -118,7 +122,7 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
     // Built in a hidden folder beside its place; removed with `staging` unless renamed.
     QTemporaryDir staging(Join_Path(state.ProjectsDir, QStringLiteral(".reading-XXXXXX")));
     if (!staging.isValid()) {
-        return OpResult::Failure(Cannot_Write_Message(state.ProjectsDir, staging.errorString()));
+        return Cannot_Write_Failure(state.ProjectsDir, staging.errorString());
     }
     if (OpResult written = Write_Configuration(state, staging.path(), image, bytes);
         !written.ok()) {

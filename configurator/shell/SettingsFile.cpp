@@ -1,6 +1,5 @@
 #include "shell/SettingsFile.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "common/AtomicFile.h"
+#include "common/RegularFile.h"
 #include "common/XmlReading.h"
 #include "shell/UComon.h"
 
@@ -141,13 +141,10 @@ class SettingsReader {
     bool holdsElements_ = false;
 };
 
-// The file's bytes, or nothing when it is missing, unreadable or too large to be one.
+// The file's bytes, or nothing when it is missing, unreadable, too large to be one or not a
+// file at all (a FIFO there would otherwise keep the program from ever starting).
 QByteArray Settings_Bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
-    if (bytes.size() > kMaxSettingsFileBytes) return {};
-    return bytes;
+    return Read_Regular_File(path, kMaxSettingsFileBytes).bytes;
 }
 
 bool Is_Flag_On(const std::optional<QString>& text) { return text == QLatin1String("1"); }
@@ -166,6 +163,39 @@ void Write_Text_Element(QXmlStreamWriter& writer, const QString& name, const QSt
     writer.writeEndElement();
 }
 
+void Apply_Settings_Bytes(AppState& state, const QByteArray& bytes) {
+    const Values values = SettingsReader().Read(bytes);
+    state.ProjectName = values[Project].value_or(QString());
+    state.LastIpAddress = values[IpAddress].value_or(kDefaultIpAddress);
+    state.LanguageName = values[Language].value_or(kDefaultLanguage);
+    state.EnableInternet = Is_Flag_On(values[Internet]);
+    state.EnableUpdate = Is_Flag_On(values[Update]);
+    state.JumpFieldTables = Is_Flag_On(values[JumpFields]);
+    state.DoubleClickAutoSize = Is_Flag_On(values[AutoSize]);
+}
+
+// Whether `text` reads back from the file exactly as it is. The writer leaves out what XML
+// cannot carry (a control character, U+FFFE, U+FFFF, an unpaired surrogate).
+bool Reads_Back_The_Same(const QString& text) {
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    Write_Text_Element(writer, QStringLiteral("v"), text);
+    if (writer.hasError()) return false;
+    QXmlStreamReader reader(bytes);
+    QString back;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters) back += reader.text();
+    }
+    return !reader.hasError() && back == text;
+}
+
+bool Same_Settings(const AppState& a, const AppState& b) {
+    return a.ProjectName == b.ProjectName && a.LastIpAddress == b.LastIpAddress &&
+           a.LanguageName == b.LanguageName && a.EnableInternet == b.EnableInternet &&
+           a.EnableUpdate == b.EnableUpdate && a.JumpFieldTables == b.JumpFieldTables &&
+           a.DoubleClickAutoSize == b.DoubleClickAutoSize;
+}
+
 }  // namespace
 
 QString Settings_File_Path(const QString& appDir) { return Join_Path(appDir, kFileName); }
@@ -181,14 +211,7 @@ void Set_Default_Settings(AppState& state) {
 }
 
 void Read_Settings_File(AppState& state, const QString& appDir) {
-    const Values values = SettingsReader().Read(Settings_Bytes(Settings_File_Path(appDir)));
-    state.ProjectName = values[Project].value_or(QString());
-    state.LastIpAddress = values[IpAddress].value_or(kDefaultIpAddress);
-    state.LanguageName = values[Language].value_or(kDefaultLanguage);
-    state.EnableInternet = Is_Flag_On(values[Internet]);
-    state.EnableUpdate = Is_Flag_On(values[Update]);
-    state.JumpFieldTables = Is_Flag_On(values[JumpFields]);
-    state.DoubleClickAutoSize = Is_Flag_On(values[AutoSize]);
+    Apply_Settings_Bytes(state, Settings_Bytes(Settings_File_Path(appDir)));
 }
 
 QByteArray Settings_File_Bytes(const AppState& state) {
@@ -219,5 +242,19 @@ QByteArray Settings_File_Bytes(const AppState& state) {
 }
 
 OpResult Write_Settings_File(const AppState& state, const QString& appDir) {
-    return Write_File_Atomically(Settings_File_Path(appDir), Settings_File_Bytes(state));
+    const QString path = Settings_File_Path(appDir);
+    // A text the file cannot hold as it is is stored as its default: read back changed, a
+    // configuration's name would open another configuration, or none, at the next start.
+    AppState stored = state;
+    if (!Reads_Back_The_Same(stored.ProjectName)) stored.ProjectName.clear();
+    if (!Reads_Back_The_Same(stored.LastIpAddress)) stored.LastIpAddress = kDefaultIpAddress;
+    if (!Reads_Back_The_Same(stored.LanguageName)) stored.LanguageName = kDefaultLanguage;
+    const QByteArray bytes = Settings_File_Bytes(stored);
+    AppState back;
+    Apply_Settings_Bytes(back, bytes);
+    if (!Same_Settings(back, stored)) {
+        return Cannot_Write_Failure(path,
+                                    QStringLiteral("the settings do not read back as they are"));
+    }
+    return Write_File_Atomically(path, bytes);
 }

@@ -1,8 +1,9 @@
 #include "shell/SoftOptionsLogic.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <algorithm>
 
+#include "common/RegularFile.h"
 #include "shell/LanguageFiles.h"
 #include "shell/UComon.h"
 
@@ -12,11 +13,16 @@ const QString kFlagExtension = QStringLiteral(".bmp");
 const QString kDefaultFlag = QStringLiteral("DefaultFlag.bmp");
 constexpr int kLanguageExtensionLength = 4;  // ".lng"
 
+// A flag picture is a few kilobytes; anything larger is not one and is not read.
+constexpr qint64 kMaxFlagFileBytes = 1024 * 1024;
+
 // A picture larger than the flag's place is scaled down to fit it; a smaller one keeps
-// its size, as blowing it up would blur it.
+// its size, as blowing it up would blur it. Only a regular file is read, so a FIFO or
+// device named like a flag cannot stop the dialog.
 QImage Read_Picture(const QString& path) {
-    QImageReader reader(path);
-    QImage picture = reader.read();
+    const RegularFileRead read = Read_Regular_File(path, kMaxFlagFileBytes);
+    if (!read.ok()) return QImage();
+    QImage picture = QImage::fromData(read.bytes);
     if (picture.width() <= kFlagPixels && picture.height() <= kFlagPixels) return picture;
     return picture.scaled(kFlagPixels, kFlagPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class OpResult;
+struct RegularFileRead;
+
 // The configurator's state for the whole run. Texts start empty, flags false,
 // numbers 0; the main window fills it at start.
 struct AppState {
@@ -40,9 +43,22 @@ AppState& App();
 // Joins a folder and a name with the platform's separator.
 QString Join_Path(const QString& folder, const QString& name);
 
-// True when `name`, joined to a folder, can only mean one entry directly inside it:
-// not empty, not "." or "..", and without "/", "\\", ":" (a drive or a stream on
-// Windows) or a control character (Windows refuses them in names, and the settings
-// file could not hold them). Names read from the settings file or typed by the user
-// go through this before they are joined to a folder.
+// True when `name`, joined to a folder, can only mean one entry directly inside it and
+// the settings file can hold it as it is: not empty, not "." or "..", without "/", "\\",
+// ":" (a drive or a stream on Windows), a control character, an unpaired surrogate,
+// U+FFFE or U+FFFF, and not refused by the platform (on Windows a name ending in a dot
+// or a blank, which Windows would strip). Names read from the settings file or typed by
+// the user go through this before they are joined to a folder.
 bool Is_Plain_Name(const QString& name);
+
+// The characters of Is_Plain_Name that the settings file cannot hold: control characters,
+// unpaired surrogates, U+FFFE and U+FFFF. True when `text` has none.
+bool Is_Storable_Name_Text(const QString& text);
+
+// The message of the failed `result` in the state's language: its slot's text filled
+// with its arguments, or its text when it has no slot.
+QString Result_Text(const AppState& state, const OpResult& result);
+
+// Why a file could not be read, in the state's language (with the system's detail, if
+// any); empty when it was read.
+QString Read_Problem_Text(const AppState& state, const RegularFileRead& read, qint64 maxBytes);

@@ -288,7 +288,7 @@ void TFFabricoreFirmWare::Set_Lang() {
 bool TFFabricoreFirmWare::Save_Setting() {
     const OpResult written = Write_Settings_File(state_, state_.AppDir);
     if (!written.ok()) {
-        Messages().Error(this, written.Error_Text());
+        Messages().Error(this, Result_Text(state_, written));
         return false;
     }
     return true;
@@ -338,6 +338,12 @@ void TFFabricoreFirmWare::Read_From_Device() {
 
 void TFFabricoreFirmWare::Open_Project() {
     if (!FOpenConf || FOpenConf->exec() != QDialog::Accepted) return;
+    // A folder made outside whose name the settings file could not hold is not opened: the
+    // next start would open another configuration, or none.
+    if (!Is_Openable_Folder_Name(FOpenConf->Name_Conf)) {
+        Messages().Error(this, state_.text(kSlotNameNotValid));
+        return;
+    }
     state_.ProjectName = FOpenConf->Name_Conf;
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
@@ -370,7 +376,7 @@ void TFFabricoreFirmWare::Start_Program(const QString& NomeSW, const ProgramArgu
 void TFFabricoreFirmWare::Update_Device() {
     const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
     if (!built.ok()) {
-        Messages().Error(this, built.Error_Text());
+        Messages().Error(this, Result_Text(state_, built));
         return;
     }
     if (!FBoot) return;

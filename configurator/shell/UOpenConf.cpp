@@ -58,6 +58,9 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter (the list leaves it to the dialog) and a double-click on a row open it.
+    Btn_OK->setDefault(true);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(kClientWidth, kClientHeight);
@@ -98,7 +101,8 @@ void TFOpenConf::showEvent(QShowEvent* event) {
     // window appears, so it does not jump.
     if (!event->spontaneous()) Centre_On_Screen(this);
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring the minimised dialog is no new showing: the choice stays.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFOpenConf::Load_Existing_Configuration() { SL = List_Project_Folders(state_.ProjectsDir); }

@@ -224,7 +224,7 @@ void TFRead_Device::Finish(const QByteArray& bytes) {
     std::vector<ImageFinding> findings;
     const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
     if (!created.ok()) {
-        Messages().Error(this, created.Error_Text());
+        Messages().Error(this, Result_Text(state_, created));
         return;
     }
     // Open as Open Configuration does.

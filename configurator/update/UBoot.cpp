@@ -364,7 +364,7 @@ void TFBoot::Update_By_Ethernet() {
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
     if (const OpResult written = Compile_XML_Parameter_New_Boot(); !written.ok()) {
-        Messages().Error(this, written.Error_Text());
+        Messages().Error(this, Result_Text(state_, written));
         return;
     }
     if (Start_Program) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -546,4 +547,66 @@ TEST_F(ParGenDialog, NoVisibleTextIsCut) {
                 << widget->objectName().toStdString() << " device type " << type;
         }
     }
+}
+
+// Enter presses the focused button, and OK from anywhere else in the dialog.
+TEST_F(ParGenDialog, EnterPressesTheFocusedButtonElseOk) {
+    struct Case {
+        const char* where;
+        QWidget* (*focus)(TFParGen&);
+        QDialog::DialogCode result;
+    };
+    const Case cases[] = {
+        {"OK", [](TFParGen& d) -> QWidget* { return d.Btn_OK; }, QDialog::Accepted},
+        {"an edit field", [](TFParGen& d) -> QWidget* { return d.E_Port0_Device_ID; },
+         QDialog::Accepted},
+        {"Cancel", [](TFParGen& d) -> QWidget* { return d.Btn_Cancel; }, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QFile::remove(state.ParGenFile);
+        auto dialog = Open();
+        dialog->activateWindow();
+        QWidget* target = c.focus(*dialog);
+        target->setFocus();
+        dialog->setResult(-1);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &key);
+        }
+        EXPECT_EQ(dialog->result(), c.result);
+        EXPECT_EQ(QFile::exists(state.ParGenFile), c.result == QDialog::Accepted);
+    }
+}
+
+// A value the file cannot store, in a field no check looks at (the gateway is off): the
+// message names the field's caption in the window's language, the field takes the focus,
+// and nothing is written.
+TEST_F(ParGenDialog, UnstorableValueNamesTheCaption) {
+    state.LangTexts[550] = "W %1 | %2";
+    state.LangTexts[551] = "C %1";
+    state.LangTexts[442] = "Passerella";
+    auto dialog = Open();
+    dialog->CB_Ethernet_En_GAT->setChecked(false);
+    dialog->E_Ethernet_GAT1->setText(QString("19") + QChar(0xFFFF));
+    dialog->Btn_OK->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "W " + QDir::toNativeSeparators(state.ParGenFile) + " | C Passerella");
+    EXPECT_EQ(dialog->focusWidget(), dialog->E_Ethernet_GAT1);
+    EXPECT_FALSE(QFile::exists(state.ParGenFile));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+}
+
+// A parameter file that is not a file (a folder here; a FIFO in the shell's tests): the
+// defaults and a message with the reason in the window's language.
+TEST_F(ParGenDialog, ParGenThatIsNotAFileIsReported) {
+    ASSERT_TRUE(QDir().mkdir(state.ParGenFile));
+    state.LangTexts[552] = "Not read.";
+    state.LangTexts[554] = "no file";
+    auto dialog = Open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Not read.\n\n" + QDir::toNativeSeparators(state.ParGenFile) + ": no file");
+    EXPECT_EQ(dialog->CB_Device_Type_Type->currentIndex(), 1);
 }

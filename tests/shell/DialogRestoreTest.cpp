@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <functional>
 
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
 #include "shell/SoftOptionsLogic.h"
 #include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"
 #include "support/UserActions.h"
 
@@ -18,6 +20,11 @@ using DialogRestore = ShellFixture;
 // stays as it was.
 TEST_F(DialogRestore, RestoringKeepsWhatTheUserDid) {
     Copy_Shipped_Languages(dir);
+    Make_Project("Alpha");
+    Make_Project("Beta");
+    Write_File("Fabricor.xml",
+               "<Conf_Settings><lastproj><projectname>Alpha</projectname></lastproj>"
+               "</Conf_Settings>");
     Start();
     messages.confirmAnswer = true;
     struct Case {
@@ -27,6 +34,12 @@ TEST_F(DialogRestore, RestoringKeepsWhatTheUserDid) {
         std::function<bool()> kept;
     };
     const Case cases[] = {
+        {"a configuration chosen other than the open one", FOpenConf,
+         [] { FOpenConf->ListBox1->setCurrentRow(FOpenConf->SL.indexOf("Beta")); },
+         [] {
+             return FOpenConf->Name_Conf == "Beta" &&
+                    FOpenConf->ListBox1->currentItem()->text() == "Beta";
+         }},
         {"a typed configuration name", FNew_Project,
          [] { FNew_Project->E_New_Proj->setText("Line 7"); },
          [] { return FNew_Project->E_New_Proj->text() == "Line 7"; }},

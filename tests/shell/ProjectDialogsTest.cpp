@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <functional>
 
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
@@ -14,6 +16,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "support/Platform.h"
 
 namespace {
 
@@ -29,9 +32,29 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
         QString name;
         int slot;  // message slot; 0: created
     };
+    // Windows strips a trailing dot or blank from a folder's name; elsewhere it is kept.
+    const int strippedByWindows = On_Windows() ? 105 : 0;
     const Case cases[] = {
-        {"", 107},    {"Line 1", 106}, {"LINE 1", 106}, {"../x", 105},
-        {"a/b", 105}, {"..", 105},     {".", 105},      {"Line 2", 0},
+        {"", 107},
+        {"Line 1", 106},
+        {"LINE 1", 106},
+        {"../x", 105},
+        {"a/b", 105},
+        {"a\\b", 105},
+        {"a:b", 105},
+        {"..", 105},
+        {".", 105},
+        // Characters the settings file cannot hold as they are.
+        {QString("a") + QChar(0x01), 105},
+        {QString("a") + QChar(0x7F), 105},
+        {QString("a") + QChar(0x85), 105},
+        {QString("a") + QChar(0xFFFE), 105},
+        {QString("a") + QChar(0xFFFF), 105},
+        {QString("a") + QChar(0xD800), 105},  // an unpaired surrogate
+        {"Beta.", strippedByWindows},
+        {"Beta ", strippedByWindows},
+        {"Line 2", 0},
+        {QString::fromUtf16(u"Lin\u00e9a \U0001F600"), 0},  // a surrogate pair is fine
     };
     for (const Case& c : cases) {
         messages.shown.clear();
@@ -59,7 +82,12 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
     QStringList projects =
         QDir(dir.file("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     projects.sort();
-    EXPECT_EQ(projects, QStringList({"Line 1", "Line 2"}));
+    QStringList expected = {"Line 1"};
+    for (const Case& c : cases) {
+        if (c.slot == 0) expected.append(c.name);
+    }
+    expected.sort();
+    EXPECT_EQ(projects, expected);
     QStringList top = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     top.sort();
     EXPECT_EQ(top, QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
@@ -156,5 +184,51 @@ TEST_F(NewProjectDialog, DialogsOpenCentredOnTheScreen) {
         dialog->exec();
         EXPECT_LE((centre - screenCentre).manhattanLength(), 2)
             << dialog->windowTitle().toStdString() << " at " << centre.x() << "," << centre.y();
+    }
+}
+
+// Enter in the list and a double-click on a row open the chosen configuration.
+TEST_F(OpenConfDialog, EnterAndDoubleClickOpenTheRow) {
+    Make_Project("Alpha");
+    Make_Project("Beta");
+    Start();
+    const auto send = [](QWidget* to, QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), to->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Enter in the list",
+         [] {
+             for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                 QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+                 QApplication::sendEvent(FOpenConf->ListBox1, &key);
+             }
+         }},
+        {"a double-click on the row",
+         [&send] {
+             QListWidget* list = FOpenConf->ListBox1;
+             const QPoint at = list->visualItemRect(list->currentItem()).center();
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                       QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+                 send(list->viewport(), type, at);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FOpenConf->show();
+        FOpenConf->setResult(QDialog::Rejected);
+        FOpenConf->ListBox1->setCurrentRow(FOpenConf->SL.indexOf("Beta"));
+        c.act();
+        EXPECT_EQ(FOpenConf->result(), QDialog::Accepted);
+        EXPECT_FALSE(FOpenConf->isVisible());
+        EXPECT_EQ(FOpenConf->Name_Conf, "Beta");
+        FOpenConf->hide();
     }
 }

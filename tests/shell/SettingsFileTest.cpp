@@ -250,3 +250,47 @@ TEST(SettingsFileWrite, FailureNamesTheFile) {
     EXPECT_TRUE(error.contains("Fabricor.xml")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(dir.file("Fabricor.xml")).isDir());
 }
+
+// A text the file would not give back as it is (XML cannot carry the character) is stored
+// as its default: a configuration's name must never read back as another name.
+TEST(SettingsFileWrite, TextsTheFileCannotHoldAreStoredAsTheirDefaults) {
+    const QString unstorable[] = {QString("Beta") + QChar(0x01), QString("Beta") + QChar(0xFFFE),
+                                  QString("Beta") + QChar(0xFFFF), QString("Beta") + QChar(0xDC00)};
+    for (const QString& text : unstorable) {
+        SCOPED_TRACE(text.toStdString());
+        TempAppDir dir;
+        AppState written;
+        Set_Default_Settings(written);
+        written.ProjectName = text;
+        written.LastIpAddress = text;
+        written.LanguageName = text;
+        written.EnableUpdate = true;
+        ASSERT_TRUE(Write_Settings_File(written, dir.path()).ok());
+        AppState read;
+        Read_Settings_File(read, dir.path());
+        AppState defaults;
+        Set_Default_Settings(defaults);
+        EXPECT_EQ(read.ProjectName, "");
+        EXPECT_EQ(read.LastIpAddress, defaults.LastIpAddress);
+        EXPECT_EQ(read.LanguageName, defaults.LanguageName);
+        EXPECT_TRUE(read.EnableUpdate);  // the values after them are kept
+    }
+}
+
+// A write failure is told in the window's language, the file's name filled in as it is (a
+// "%2" in a folder's name stays a "%2").
+TEST(SettingsFileWrite, FailureIsToldInTheWindowsLanguage) {
+    TempAppDir dir;
+    const QString appDir = dir.file("odd %2 folder");
+    ASSERT_TRUE(QDir().mkpath(appDir + "/Fabricor.xml"));
+    AppState state;
+    Set_Default_Settings(state);
+    state.LangTexts = QStringList(600, QString());
+    state.LangTexts[550] = "Scrittura di %1 fallita: %2";
+    const OpResult written = Write_Settings_File(state, appDir);
+    ASSERT_FALSE(written.ok());
+    const QString path = QDir::toNativeSeparators(appDir + "/Fabricor.xml");
+    const QString told = Result_Text(state, written);
+    EXPECT_TRUE(told.startsWith("Scrittura di " + path + " fallita: ")) << told.toStdString();
+    EXPECT_GT(told.size(), ("Scrittura di " + path + " fallita: ").size());  // the reason
+}
