@@ -3,7 +3,9 @@
 # - a whole update (firmware and project, both read back) ends with exit code 0 and both files
 #   in the simulator's memory;
 # - a simulator that stops answering ends it with exit code 5, within the bound;
-# - a COM port that does not exist ends it with exit code 3 at once.
+# - a COM port that does not exist ends it with exit code 3 at once;
+# - a device pulled mid-update (the simulator killed while it takes frames) ends it with exit
+#   code 5 within a few seconds of the pull.
 # Arguments: the Wine runner, SerialFlasher.exe, the Linux bootsim, the Wine prefix.
 set -euo pipefail
 WINE_RUN=$1 FLASHER=$2 BOOTSIM=$3 WINEPREFIX=$4
@@ -18,18 +20,36 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 head -c 4096 /dev/urandom >"$WORK/rud52836.sim"
 head -c 17 /dev/urandom >"$WORK/bank.bin"
+head -c 65536 /dev/urandom >"$WORK/large.sim"
+PULL_AFTER_FRAMES=20  # well into the firmware's write
+PULLED_END_MS=5000    # from the pull to the program's end
 
-# run_flasher NAME LIMIT_S PORT: runs SerialFlasher unattended; its exit code and time go to
-# NAME.code and NAME.seconds, its output to NAME.log.
+# run_flasher NAME LIMIT_S PORT [FIRMWARE]: runs SerialFlasher unattended; its exit code and
+# time go to NAME.code and NAME.seconds, its end (ns since the epoch) to NAME.end, its output
+# to NAME.log.
 run_flasher() {
-    local name=$1 limit=$2 port=$3 start
+    local name=$1 limit=$2 port=$3 firmware=${4:-$WORK/rud52836.sim} start
     start=$(date +%s)
     set +e
     timeout "$limit" "$WINE_RUN" "$FLASHER" "$port" FW FR PW PR \
-        "$WORK/rud52836.sim" "$WORK/bank.bin" --close-when-done >"$WORK/$name.log" 2>&1
+        "$firmware" "$WORK/bank.bin" --close-when-done >"$WORK/$name.log" 2>&1
     echo $? >"$WORK/$name.code"
     set -e
+    date +%s%N >"$WORK/$name.end"
     echo $(($(date +%s) - start)) >"$WORK/$name.seconds"
+}
+
+# pull_simulator PID FRAME_LOG: once the simulator has taken PULL_AFTER_FRAMES frames (at most
+# 90 s), kills it as a pulled adapter vanishes (no goodbye); the time goes to pulled.at.
+pull_simulator() {
+    local pid=$1 log=$2 deadline=$(($(date +%s) + 90)) frames=0
+    while [ "$frames" -lt $PULL_AFTER_FRAMES ] && [ "$(date +%s)" -lt "$deadline" ]; do
+        sleep 0.05
+        frames=$(grep -c 'RX #' "$log" 2>/dev/null || true)
+        frames=${frames:-0}
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    date +%s%N >"$WORK/pulled.at"
 }
 
 # expect NAME CODE MAX_S: the run ended with CODE within MAX_S seconds.
@@ -52,10 +72,22 @@ run_flasher absent 30 '\\.\COM9' &
 runs+=($!)
 wait "${runs[@]}"
 stop_simulators
+# On its own, so that the time after the pull is the program's, not a busy machine's.
+start_simulator COM7 "$WORK/pulled.bin" --baud 115200 --log "$WORK/pulled.frames"
+run_flasher pulled 150 '\\.\COM7' "$WORK/large.sim" &
+pulled_run=$!
+pull_simulator "${SIM_PIDS[-1]}" "$WORK/pulled.frames"
+wait $pulled_run
+stop_simulators
 
 expect whole 0 120
 expect silent 5 120
 expect absent 3 15
+expect pulled 5 150
+pulled_ms=$((($(cat "$WORK/pulled.end") - $(cat "$WORK/pulled.at")) / 1000000))
+echo "pulled: ended $pulled_ms ms after the pull"
+[ "$pulled_ms" -le $PULLED_END_MS ] || fail "pulled: ended $pulled_ms ms after the pull, more than $PULLED_END_MS"
+[ "$(grep -c 'RX #' "$WORK/pulled.frames")" -ge $PULL_AFTER_FRAMES ] || fail "pulled: pulled before the update ran"
 [ "$(bytes_at "$WORK/whole.bin" $FIRMWARE_OFFSET 4096)" = "$(bytes_at "$WORK/rud52836.sim" 0 4096)" ] ||
     fail "the firmware in memory differs from its file"
 [ "$(bytes_at "$WORK/whole.bin" $PROJECT_OFFSET 17)" = "$(bytes_at "$WORK/bank.bin" 0 17)" ] ||
