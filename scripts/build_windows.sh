@@ -11,7 +11,8 @@ QT_ARCHIVE="$ROOT/../shared/toolchains/qt6.4.2-mingw-w64-x86_64.tar.xz"
 
 # Host tools of the cross build (moc, rcc) come from Debian's Qt of the same version.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-                  googletest cmake ninja-build xvfb xauth binutils-mingw-w64-x86-64 fonts-dejavu-core)
+                  googletest cmake ninja-build xvfb xauth binutils-mingw-w64-x86-64 fonts-dejavu-core
+                  nsis icoutils)
 
 source "$ROOT/scripts/packages.sh"
 

@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "SerialFlasherApp.h"
+#include "common/ProgramPicture.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(Program_Icon());
     return Run_Serial_Flasher(QApplication::arguments().mid(1));
 }

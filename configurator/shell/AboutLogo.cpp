@@ -1,52 +1,5 @@
 #include "shell/AboutLogo.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
+#include "common/ProgramPicture.h"
 
-namespace {
-
-const QColor kLogoTop(40, 110, 190);
-const QColor kLogoBottom(20, 60, 120);
-const QColor kArrow(255, 255, 255);
-const QColor kArrowBack(150, 200, 240);
-
-// Drawn on a 100 x 100 canvas and scaled to the logo's size.
-constexpr qreal kCanvas = 100.0;
-
-void Draw_Arrow(QPainter& p, qreal y, bool rightwards, const QColor& colour) {
-    QPainterPath arrow;
-    const qreal tail = rightwards ? 22 : 78;
-    const qreal neck = rightwards ? 62 : 38;
-    const qreal tip = rightwards ? 80 : 20;
-    arrow.moveTo(tail, y - 6);
-    arrow.lineTo(neck, y - 6);
-    arrow.lineTo(neck, y - 15);
-    arrow.lineTo(tip, y);
-    arrow.lineTo(neck, y + 15);
-    arrow.lineTo(neck, y + 6);
-    arrow.lineTo(tail, y + 6);
-    arrow.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(arrow);
-}
-
-}  // namespace
-
-QPixmap Maker_Logo() {
-    QPixmap logo(kLogoPixels, kLogoPixels);
-    logo.fill(Qt::transparent);
-    QPainter p(&logo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kLogoPixels / kCanvas, kLogoPixels / kCanvas);
-    QLinearGradient fill(0, 0, 0, kCanvas);
-    fill.setColorAt(0, kLogoTop);
-    fill.setColorAt(1, kLogoBottom);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(4, 4, 92, 92), 18, 18);
-    Draw_Arrow(p, 36, true, kArrow);
-    Draw_Arrow(p, 64, false, kArrowBack);
-    return logo;
-}
+QPixmap Maker_Logo() { return QPixmap::fromImage(Program_Picture(kLogoPixels)); }

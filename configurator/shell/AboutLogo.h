@@ -5,6 +5,5 @@
 // Side of the maker's logo in the About box, in pixels.
 constexpr int kLogoPixels = 81;
 
-// The maker's logo, drawn in code: two opposed arrows on a rounded square, the
-// converter between two protocols.
+// The maker's logo (the programs' picture) at the About box's size.
 QPixmap Maker_Logo();

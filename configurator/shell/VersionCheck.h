@@ -5,8 +5,9 @@
 // The rule that decides from the web service's answer whether a newer version of the
 // configurator exists. Pure functions of their text.
 
-// This configurator's version, as the About box shows it.
-inline const QString kSoftwareVersion = QStringLiteral("2.001");
+// This configurator's version, as the About box shows it: the project's version number
+// (SOFTWARE_VERSION, set by the build), also that of the programs' file properties and setup.
+inline const QString kSoftwareVersion = QStringLiteral(SOFTWARE_VERSION);
 
 // The version number of a version text of the form digit, point, three digits
 // ("2.001" gives 2001), taken after the first blank when there is one ("VER. 2.010"

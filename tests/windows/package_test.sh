@@ -14,7 +14,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
+cpack --config "$BUILD/CPackConfig.cmake" -G ZIP -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
     { cat "$WORK/cpack.log"; exit 1; }
 archive=$(ls "$WORK"/out/*.zip)
 echo "$(basename "$archive"): $(stat -c %s "$archive") bytes"

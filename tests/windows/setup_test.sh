@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The Windows setup program under Wine, used as an administrator uses it (silently):
+# 1. installs into a folder whose path holds a blank and "è": the installed files are the
+#    staged ones byte for byte, with the uninstaller, the uninstall entry and the Start-menu
+#    shortcut; configurator.exe started from there runs and makes its folders;
+# 2. installs again over it (upgrade, default folder = the installed one): while the
+#    configurator runs, a silent setup waits, then stops with exit code 3 and changes
+#    nothing; after it ended, setup replaces the shipped files (a damaged one, an earlier
+#    version's leftover) and keeps the user's data (a configuration, a firmware file, the
+#    settings, an added language file);
+# 3. the silent uninstall removes every .exe and .dll, the entry and the shortcut, and keeps
+#    exactly the user's data;
+# 4. with no earlier installation, setup installs into %LOCALAPPDATA%\Programs\RE52836 Tools,
+#    and the uninstall of an untouched installation leaves no folder behind.
+# Usage: setup_test.sh BUILD_DIR WINE_PREFIX (a prefix of its own: it is stopped at the end)
+set -euo pipefail
+BUILD=$1
+export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH
+WORK=$(mktemp -d)
+finish() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+step() { echo "[${SECONDS}s] $*"; }
+
+KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\RE52836 Tools'
+FOLDER_WIN='C:\Programmi utente\RE52836 Tools è'
+DRIVE_C="$WINEPREFIX/drive_c"
+
+cpack --config "$BUILD/CPackConfig.cmake" -G NSIS -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log"; exit 1; }
+setup=$(ls "$WORK"/out/*.exe)
+name=$(basename "$setup")
+[[ "$name" =~ ^RE52836-Tools-([0-9]+\.[0-9]+)-win64-setup\.exe$ ]] || fail "setup named $name"
+version=${BASH_REMATCH[1]}
+staged=$(ls -d "$WORK"/out/_CPack_Packages/*/NSIS/"${name%.exe}"/)
+step "$name: $(stat -c %s "$setup") bytes"
+
+if [ ! -d "$DRIVE_C/windows/system32" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w
+fi
+[ -d "$DRIVE_C/windows/system32" ] || fail "no Wine prefix at $WINEPREFIX"
+# A clean start: no earlier installation, entry or shortcut.
+wine reg delete "$KEY" /f >/dev/null 2>&1 || true
+rm -rf "$DRIVE_C/Programmi utente" "$DRIVE_C"/users/*/AppData/Local/Programs/"RE52836 Tools"
+find "$DRIVE_C/users" -name 'RE52836 Configurator.lnk' -delete
+folder="$DRIVE_C/Programmi utente/RE52836 Tools è"
+
+# Runs a program of the prefix; its exit status is the program's.
+run() { (cd "$WORK" && wine "$@" </dev/null >>"$WORK/wine.log" 2>&1); }
+# The uninstall entry's values, read once (Wine prints them in the console's code page).
+read_entry() { wine reg query "$KEY" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$WORK/entry.txt"; }
+entry_value() { sed -n "s/^ *$1 *REG_[A-Z]* *//p" "$WORK/entry.txt"; }
+shortcut() { find "$DRIVE_C/users" -name 'RE52836 Configurator.lnk' | head -1; }
+# Files of a folder, one relative path a line, sorted.
+files_of() { (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort); }
+
+# The folder holds the staged files byte for byte, and besides them exactly the uninstaller,
+# its list and the user's files named in $@.
+check_installed() {
+    local dir=$1
+    shift
+    while read -r file; do
+        cmp -s "$staged/$file" "$dir/$file" || fail "$file not installed as shipped"
+    done < <(files_of "$staged")
+    local expected actual
+    expected=$( (files_of "$staged"; printf '%s\n' Uninstall.exe Uninstall.files "$@") | LC_ALL=C sort)
+    actual=$(files_of "$dir")
+    [ "$expected" = "$actual" ] ||
+        fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
+}
+
+# Waits (bounded by the clock) until the uninstaller's copy in the temporary folder ends.
+wait_for_uninstaller() {
+    local deadline=$((SECONDS + 60))
+    while pgrep -f '~nsu' >/dev/null || [ -e "$1/Uninstall.exe" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the uninstaller did not end within 60 s"
+        sleep 0.5
+    done
+}
+
+# --- 1. Silent install into a folder with a blank and "è" ----------------------------------
+# As an administrator types it: /D= last, unquoted, blanks and all (Wine would quote an
+# argument with blanks, so the line goes through cmd).
+run cmd /c "$(winepath -w "$setup" 2>/dev/null) /S /D=$FOLDER_WIN" || fail "silent install ended with $?"
+step "installed"
+check_installed "$folder"
+[ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ] || fail "MASTER or PROJECTS missing"
+[ -z "$(find "$folder" -maxdepth 1 -name '~setup*')" ] || fail "setup left its work folders"
+read_entry
+[ "$(entry_value DisplayName)" = "RE52836 Tools" ] || fail "entry name: $(entry_value DisplayName)"
+[ "$(entry_value DisplayVersion)" = "$version" ] || fail "entry version: $(entry_value DisplayVersion)"
+[ -n "$(entry_value Publisher)" ] || fail "entry without publisher"
+[ "$(entry_value InstallLocation)" = "$FOLDER_WIN" ] || fail "entry folder: $(entry_value InstallLocation)"
+[ "$(entry_value DisplayIcon)" = "$FOLDER_WIN\\configurator.exe,0" ] || fail "entry icon: $(entry_value DisplayIcon)"
+[ "$(entry_value UninstallString)" = "\"$FOLDER_WIN\\Uninstall.exe\"" ] ||
+    fail "uninstall command: $(entry_value UninstallString)"
+[ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
+grep -qa 'c.o.n.f.i.g.u.r.a.t.o.r...e.x.e' "$(shortcut)" || fail "the shortcut does not start configurator.exe"
+
+# The configurator runs from there and makes its folders (Wine's own platform, no display).
+rmdir "$folder/MASTER" "$folder/PROJECTS"
+(cd "$WORK" && exec wine "$folder/configurator.exe" >>"$WORK/wine.log" 2>&1) &
+configurator=$!
+deadline=$((SECONDS + 60))
+until [ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ]; do
+    kill -0 $configurator 2>/dev/null || fail "configurator.exe ended instead of running"
+    [ $SECONDS -lt $deadline ] || fail "configurator.exe made no folders within 60 s"
+    sleep 0.5
+done
+step "configurator runs and made its folders"
+
+# --- 2. Upgrade over it, with the user's data; refused while the configurator runs --------
+user_files=(Fabricor.xml LANGUAGE/Deutsch.lng MASTER/rud52836.sim PROJECTS/Prova/ParGen.xml
+            PROJECTS/Prova/bin/bank.bin)
+mkdir -p "$folder/PROJECTS/Prova/bin" "$folder/LANGUAGE"
+for file in "${user_files[@]}"; do
+    head -c 300 /dev/urandom >"$folder/$file"
+done
+(cd "$folder" && sha256sum "${user_files[@]}") >"$WORK/user.sha256"
+echo "changed" >>"$folder/README.md"
+# A file an earlier version shipped and this one does not.
+touch "$folder/Qt5Old.dll"
+printf 'Qt5Old.dll\r\n' >>"$folder/Uninstall.files"
+(cd "$folder" && find . -type f -printf '%P %s %T@\n' | sort) >"$WORK/before.txt"
+
+status=0
+run "$setup" /S || status=$?
+[ "$status" -eq 3 ] || fail "setup ended with $status while configurator.exe ran, not 3"
+kill -0 $configurator 2>/dev/null || fail "configurator.exe ended during the refused setup"
+[ "$(cd "$folder" && find . -type f -printf '%P %s %T@\n' | sort)" = "$(cat "$WORK/before.txt")" ] ||
+    fail "the refused setup changed the folder"
+step "setup refused while configurator.exe ran"
+kill $configurator
+wait $configurator 2>/dev/null || true
+
+run "$setup" /S || fail "the upgrade ended with $?"
+step "upgraded"
+check_installed "$folder" "${user_files[@]}"
+(cd "$folder" && sha256sum --quiet -c "$WORK/user.sha256") || fail "the upgrade changed the user's files"
+
+# --- 3. Silent uninstall -----------------------------------------------------------------------
+run "$folder/Uninstall.exe" /S || fail "silent uninstall ended with $?"
+wait_for_uninstaller "$folder"
+step "uninstalled"
+[ -z "$(find "$folder" -iname '*.exe' -o -iname '*.dll')" ] || fail "programs or DLLs left"
+[ "$(files_of "$folder")" = "$(printf '%s\n' "${user_files[@]}" | LC_ALL=C sort)" ] ||
+    fail "the uninstall left other than the user's files: $(files_of "$folder" | tr '\n' ' ')"
+(cd "$folder" && sha256sum --quiet -c "$WORK/user.sha256") || fail "the uninstall changed the user's files"
+! wine reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall entry is still there"
+[ -z "$(shortcut)" ] || fail "the Start-menu shortcut is still there"
+
+# --- 4. The default folder, and an untouched installation's uninstall ----------------------
+run "$setup" /S || fail "install into the default folder ended with $?"
+default=$(ls -d "$DRIVE_C"/users/*/AppData/Local/Programs/"RE52836 Tools")
+check_installed "$default"
+run "$default/Uninstall.exe" /S || fail "silent uninstall ended with $?"
+wait_for_uninstaller "$default"
+[ ! -e "$default" ] || fail "the uninstall left $(files_of "$default" | tr '\n' ' ')"
+step "setup OK: $name"
