@@ -1,11 +1,13 @@
 #include "settings/ParGenFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QXmlStreamReader>
 
 #include "common/AtomicFile.h"
+#include "common/RegularFile.h"
 #include "common/XmlReading.h"
 
 namespace {
@@ -19,6 +21,25 @@ constexpr qint64 kMaxParGenFileBytes = 1024 * 1024;
 constexpr int kMaxParGenDepth = 64;
 
 }  // namespace
+
+ParGenFile ParGenFile::Load_Regular(const QString& path) {
+    ParGenFile file;
+    RegularFileRead read = Read_Regular_File(path, kMaxParGenFileBytes);
+    if (read.problem == FileProblem::Missing) return file;
+    if (!read.ok()) {
+        file.state_ = State::Malformed;
+        file.errorText_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.reason);
+        return file;
+    }
+    QBuffer source(&read.bytes);
+    source.open(QIODevice::ReadOnly);
+    file.Parse(source);
+    if (file.state_ == State::Malformed) {
+        file.errorText_ =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorText_);
+    }
+    return file;
+}
 
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
