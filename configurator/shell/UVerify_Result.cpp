@@ -95,8 +95,8 @@ void TFVerify_Result::Show_Outcome(const QString& intro, const VerifyOutcome& ou
     L_Intro->setText(intro);
     ACG_Differences->setRowCount(int(outcome.rows.size()));
     for (int row = 0; row < int(outcome.rows.size()); ++row) {
-        const VerifyRow& difference = outcome.rows[size_t(row)];
-        const QString cells[3] = {difference.caption, difference.ours, difference.theirs};
+        const ParameterDifference& difference = outcome.rows[size_t(row)];
+        const QString cells[3] = {difference.caption, difference.thisShown, difference.otherShown};
         for (int column = 0; column < 3; ++column) {
             ACG_Differences->setItem(row, column, new QTableWidgetItem(cells[column]));
         }

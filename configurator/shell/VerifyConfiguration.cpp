@@ -24,11 +24,7 @@ VerifyOutcome Refused(const QString& why) {
 VerifyOutcome Compared(const AppState& state, const ParGenValues& ours, const ParGenValues& theirs,
                        const std::vector<ImageFinding>& findings) {
     VerifyOutcome outcome;
-    for (const ParGenKeyInfo& info : ParGen_Key_Table()) {
-        const QString mine = ours.value(info.key);
-        const QString other = theirs.value(info.key);
-        if (mine != other) outcome.rows.push_back({info.key, info.key, mine, other});
-    }
+    outcome.rows = Compare_Configurations(ours, theirs, state.LangTexts);
     outcome.findings = Finding_Lines(state, findings);
     const bool equal = outcome.rows.empty() && outcome.findings.isEmpty();
     outcome.kind = equal ? VerifyOutcome::Kind::Equal : VerifyOutcome::Kind::Different;

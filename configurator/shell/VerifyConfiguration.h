@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "records/ConfigurationComparison.h"
+
 struct AppState;
 
 // The open configuration compared with what a device holds, or with a file: the block read
@@ -17,20 +19,14 @@ constexpr int kSlotVerifyDifferentDevice = 606;
 constexpr int kSlotVerifyDifferentFile = 607;
 constexpr int kSlotVerifyNotParGen = 617;
 
-// One parameter that differs, as Set Communication shows it.
-struct VerifyRow {
-    QString key;
-    QString caption;
-    QString ours;    // in the open configuration
-    QString theirs;  // in the device or file
-};
-
 struct VerifyOutcome {
     enum class Kind { Equal, Different, Refused };
     Kind kind = Kind::Refused;
-    QString refusal;              // why nothing could be compared (Refused)
-    std::vector<VerifyRow> rows;  // the parameters that differ, in Set Communication's order
-    QStringList findings;         // the decoder's findings on the device's or file's values
+    QString refusal;  // why nothing could be compared (Refused)
+    // The parameters that differ, in Set Communication's order; "this" is the open
+    // configuration, "other" the device or file.
+    std::vector<ParameterDifference> rows;
+    QStringList findings;  // the decoder's findings on the device's or file's values
 };
 
 // Compiles the open configuration (its ParGen.xml) and compares its image with `image`

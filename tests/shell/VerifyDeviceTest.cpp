@@ -9,6 +9,7 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
+#include "records/ParameterView.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UVerify_Device.h"
 #include "shell/UVerify_Result.h"
@@ -25,7 +26,7 @@ QByteArray Block_Of(const QByteArray& compact) {
 
 QStringList Keys_Of(const VerifyOutcome& outcome) {
     QStringList keys;
-    for (const VerifyRow& row : outcome.rows) keys << row.key;
+    for (const ParameterDifference& row : outcome.rows) keys << row.key;
     return keys;
 }
 
@@ -147,8 +148,9 @@ TEST_F(VerifyDevice, ComparisonOfImagesAndParameterFiles) {
     // Both values of a difference, as read from either side.
     const VerifyOutcome changed = Verify_ParGen_File(state, other);
     ASSERT_EQ(changed.rows.size(), 1u);
-    EXPECT_EQ(changed.rows[0].ours, Serial_Values().value("Port_0_Baud"));
-    EXPECT_EQ(changed.rows[0].theirs, With_Other_Baud_Rate(Serial_Values()).value("Port_0_Baud"));
+    EXPECT_EQ(changed.rows[0].thisStored, Serial_Values().value("Port_0_Baud"));
+    EXPECT_EQ(changed.rows[0].otherStored,
+              With_Other_Baud_Rate(Serial_Values()).value("Port_0_Baud"));
 }
 
 // The button waits for an open configuration; Enter in the dialog verifies the chosen port
@@ -201,8 +203,12 @@ TEST_F(VerifyDevice, DifferencesThenSaveOrWrite) {
     });
     FFabricoreFirmWare->Btn_Verify->click();
     ASSERT_EQ(row.size(), 3);
-    EXPECT_EQ(row[1], Serial_Values().value("Port_0_Baud"));
-    EXPECT_EQ(row[2], With_Other_Baud_Rate(Serial_Values()).value("Port_0_Baud"));
+    const auto shown = [this](const ParGenValues& values) {
+        return Shown_Value("Port_0_Baud", values.value("Port_0_Baud"), state.LangTexts);
+    };
+    EXPECT_EQ(row[1], shown(Serial_Values()));
+    EXPECT_EQ(row[2], shown(With_Other_Baud_Rate(Serial_Values())));
+    EXPECT_NE(row[1], row[2]);
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(state.ProjectName, "Line 3");
     EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Line 3");
