@@ -6,7 +6,8 @@
 // What the command line asks of the updater. Positions 1 to 7: port, "FW", "FR", "PW", "PR",
 // firmware file, project file; a missing argument counts as empty. The extra argument
 // "--close-when-done" runs the program unattended. "--read-project FILE" with the port
-// alone reads the configuration block of the project section into FILE instead.
+// alone reads the configuration block of the project section into FILE instead;
+// "--verify-project FILE" with the port alone reads it and compares it with FILE.
 struct UpdateOptions {
     int PCount = 0;  // positional arguments given
     QString Com_Port;
@@ -17,8 +18,10 @@ struct UpdateOptions {
     QString Firm_File;
     QString Proj_File;
     bool CloseWhenDone = false;
-    bool ReadProject = false;  // "--read-project" was given
-    QString Read_File;         // the file named after it
+    bool ReadProject = false;    // "--read-project" was given
+    QString Read_File;           // the file named after it
+    bool VerifyProject = false;  // "--verify-project" was given
+    QString Verify_File;         // the file named after it
 };
 
 enum class UpdateMode {
@@ -26,13 +29,19 @@ enum class UpdateMode {
     Auto,      // "FW" or "PW": the automatic sequence
     NoUpdate,  // arguments, but nothing to write, or a read without its port or file
     Read,      // "--read-project FILE" with the port: read the configuration block
+    Verify,    // "--verify-project FILE" with the port: compare the block with FILE
 };
 
 inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kReadProjectOption[] = "--read-project";
+inline constexpr char kVerifyProjectOption[] = "--verify-project";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 inline constexpr char kBadReadText[] =
     "Error!!! --read-project needs the port and one file name, and no update words.";
+inline constexpr char kBadVerifyText[] =
+    "Error!!! --verify-project needs the port and one file name, and no update words.";
+inline constexpr char kReadAndVerifyText[] =
+    "Error!!! --read-project and --verify-project cannot be given together.";
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
@@ -43,14 +52,15 @@ constexpr int kExitFileProblem = 4;      // a file is missing, empty, unreadable
                                          // its section, or no read-back file can be created
 constexpr int kExitTransferFailed = 5;   // the device stopped answering, kept refusing a block,
                                          // or its port disappeared
-constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file
+constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file (also the
+                                         // device's block from the file it is verified with)
 
 // `arguments` without the program name.
 UpdateOptions Parse_Command_Line(const QStringList& arguments);
 
 UpdateMode Mode_Of(const UpdateOptions& options);
 
-// Whether the mode runs the automatic sequence (an update or a read).
+// Whether the mode runs the automatic sequence (an update, a read or a verify).
 bool Runs_Sequence(UpdateMode mode);
 
 // Why the command line asks for nothing the program can do (mode NoUpdate).

@@ -8,6 +8,7 @@
 
 #include "ReadBackFiles.h"
 #include "UpdateFiles.h"
+#include "VerifyBlock.h"
 #include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 
@@ -26,7 +27,8 @@ int UpdateSequence::Exit_Code() const {
     if (failure_ != kExitOk) return failure_;
     const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
                        (!options_.PProj || codes_.project == kStepOk) &&
-                       (!options_.ReadProject || codes_.project == kStepOk);
+                       (!options_.ReadProject || codes_.project == kStepOk) &&
+                       (!options_.VerifyProject || codes_.project == kStepOk);
     return allOk ? kExitOk : kExitStopped;
 }
 
@@ -76,7 +78,8 @@ void UpdateSequence::Auto_Sequence() {
 
 void UpdateSequence::Run_Steps() {
     codes_ = {kInitWaiting, options_.PFirm ? kStepWaiting : kStepNotUsed,
-              options_.PProj || options_.ReadProject ? kStepWaiting : kStepNotUsed};
+              options_.PProj || options_.ReadProject || options_.VerifyProject ? kStepWaiting
+                                                                               : kStepNotUsed};
     Show();
 
     link_ = std::make_unique<Tarm_SER>(makeTransport_, timing_);
@@ -96,6 +99,10 @@ void UpdateSequence::Run_Steps() {
     if (stopped_) return;
     if (options_.ReadProject) {
         Read_Project_Block();
+        return;
+    }
+    if (options_.VerifyProject) {
+        Verify_Project_Block();
         return;
     }
     if (!Files_Fit()) return;
@@ -234,6 +241,51 @@ void UpdateSequence::Read_Project_Block() {
         Set_Code(Phase::Project, kStepError);
         return;
     }
+    const std::optional<QByteArray> block = Read_Configuration_Block(partial);
+    if (!block) return;
+    const OpResult written = Write_File_Atomically(options_.Read_File, *block);
+    if (!written.ok()) {
+        host_.Report_Problem(written.Error_Text());
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    Set_Code(Phase::Project, kStepOk);
+}
+
+void UpdateSequence::Verify_Project_Block() {
+    // The file is checked before the device is asked for its block.
+    const ExpectedBlock expected =
+        Expected_Configuration_Block(options_.Verify_File, kConfigurationBlockBytes);
+    if (!expected.ok()) {
+        host_.Report_Problem(expected.problem);
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    // The block passes through the temporary folder: the verified file's folder may be
+    // read-only.
+    const QString partial = Create_Partial_File(QDir::temp().filePath("SerialFlasher-verify"));
+    if (partial.isEmpty()) {
+        host_.Report_Problem("Cannot create a file in " +
+                             QDir::toNativeSeparators(QDir::tempPath()) + ".");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return;
+    }
+    const std::optional<QByteArray> block = Read_Configuration_Block(partial);
+    if (!block) return;
+    const QString difference = Block_Difference(expected.block, *block, options_.Verify_File);
+    if (!difference.isEmpty()) {
+        host_.Report_Problem(difference);
+        Failed(kExitReadBackDiffers);
+        Set_Code(Phase::Project, kStepErrorAfterRead);
+        return;
+    }
+    Set_Code(Phase::Project, kStepOk);
+}
+
+std::optional<QByteArray> UpdateSequence::Read_Configuration_Block(const QString& partial) {
     host_.Set_Progress(0);
     link_->filename = partial;
     const bool started =
@@ -245,18 +297,11 @@ void UpdateSequence::Read_Project_Block() {
     link_->blocca_operazioni();  // releases the file
     const QByteArray block = Read_Whole_File(partial);
     QFile::remove(partial);
-    if (stopped_ || !started) return;
+    if (stopped_ || !started) return std::nullopt;
     if (link_->Transfer_Aborted() || block.size() != kConfigurationBlockBytes) {
         Failed(Transfer_Failure());
         Set_Code(Phase::Project, kStepError);
-        return;
+        return std::nullopt;
     }
-    const OpResult written = Write_File_Atomically(options_.Read_File, block);
-    if (!written.ok()) {
-        host_.Report_Problem(written.Error_Text());
-        Failed(kExitFileProblem);
-        Set_Code(Phase::Project, kStepError);
-        return;
-    }
-    Set_Code(Phase::Project, kStepOk);
+    return block;
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
 
 #include "CommandLine.h"
 #include "StatusRows.h"
@@ -68,6 +69,13 @@ class UpdateSequence {
     bool Update_Phase(Phase phase);
     // Reads the configuration block into the read file (command line "--read-project").
     void Read_Project_Block();
+    // Reads the configuration block and compares it with the verify file, zero-padded to
+    // the block (command line "--verify-project"). Nothing is written to the device.
+    void Verify_Project_Block();
+    // Reads the configuration block through the new file `partial`, which is removed
+    // afterwards. Nothing when the read failed or was stopped; the row and the exit code
+    // then say why.
+    std::optional<QByteArray> Read_Configuration_Block(const QString& partial);
     void Set_Code(Phase phase, int code);
     // Keeps the exit code of the first failure.
     void Failed(int exitCode);

@@ -10,6 +10,7 @@
 
 #include "common/WindowStyle.h"
 #include "settings/CategoryPanel.h"
+#include "settings/ParGenLists.h"
 #include "settings/UParGen.h"
 #include "shell/UComon.h"
 
@@ -42,11 +43,10 @@ constexpr int kDescY = 42;
 // The gateway row sits one pixel lower, level with its check box.
 constexpr int kGatewayRowShift = 1;
 
-const QStringList kDeviceTypes = {"Without Ethernet Port", "With Ethernet Port"};
-const QStringList kBaudRates = {"1200",  "2400",  "4800",  "9600",
-                                "19200", "38400", "57600", "115200"};
-const QStringList kParities = {"NONE", "EVEN", "ODD"};
-const QStringList kSerialLines = {"RS232", "RS485"};
+const QStringList& kDeviceTypes = Device_Type_Entries();
+const QStringList& kBaudRates = Baud_Rate_Entries();
+const QStringList& kParities = Parity_Entries();
+const QStringList& kSerialLines = Serial_Line_Entries();
 const char* const kOrdinals[4] = {"1", "2", "3", "4"};
 
 int Field_Top(int row) { return kFirstFieldTop + row * kRowPitch; }

@@ -7,6 +7,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/UVerify_Device.h"
 #include "update/UBoot.h"
 
 void Create_Windows(AppState& state, const QString& appDir) {
@@ -30,6 +31,11 @@ void Create_Windows(AppState& state, const QString& appDir) {
                                      int tipo) {
         FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
     };
+    FVerify_Device = new TFVerify_Device(state, FFabricoreFirmWare);
+    FVerify_Device->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter,
+                                       int tipo) {
+        FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+    };
 }
 
 namespace {
@@ -41,6 +47,7 @@ void Free(T*& window) {
 }  // namespace
 
 void Destroy_Windows() {
+    Free(FVerify_Device);
     Free(FRead_Device);
     Free(FBoot);
     Free(FParGen);

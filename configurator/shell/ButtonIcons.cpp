@@ -156,6 +156,29 @@ void Draw_Read(QPainter& p) {
     p.drawPath(arrow);
 }
 
+// The device's chip with a check mark: its configuration compared and found.
+void Draw_Verify(QPainter& p) {
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap));
+    for (int pin = 0; pin < 4; ++pin) {
+        const qreal x = 14 + pin * 13;
+        p.drawLine(QPointF(x, 3), QPointF(x, 10));
+        p.drawLine(QPointF(x, 56), QPointF(x, 63));
+    }
+    p.setPen(QPen(kInk, 5));
+    p.setBrush(QColor(90, 100, 110));
+    p.drawRect(QRectF(6, 10, 56, 46));
+    p.setBrush(kPaper);
+    p.setPen(QPen(kGreen, 5));
+    p.drawEllipse(QRectF(44, 44, 52, 52));
+    p.setPen(QPen(kGreen, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath check;
+    check.moveTo(57, 70);
+    check.lineTo(67, 81);
+    check.lineTo(84, 59);
+    p.drawPath(check);
+}
+
 }  // namespace
 
 QIcon Button_Icon(ButtonPicture picture, int size) {
@@ -188,6 +211,9 @@ QIcon Button_Icon(ButtonPicture picture, int size) {
             break;
         case ButtonPicture::Read:
             Draw_Read(painter);
+            break;
+        case ButtonPicture::Verify:
+            Draw_Verify(painter);
             break;
     }
     painter.end();

@@ -1,6 +1,7 @@
 #include "shell/ReadConfiguration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -15,8 +16,6 @@ namespace {
 
 using Rule = ImageFinding::Rule;
 
-constexpr int kSlotErased = 521;
-constexpr int kSlotBlank = 522;
 constexpr int kSlotNotConfiguration = 523;
 constexpr int kSlotFindingsIntro = 545;
 constexpr int kSlotNotReproduced = 535;
@@ -47,26 +46,6 @@ QString With_Arguments(QString text, const QStringList& arguments) {
     return text;
 }
 
-QString Refusal_Message(const AppState& state, const DecodedImage& image) {
-    if (image.refusal == ImageRefusal::Erased) return state.text(kSlotErased);
-    if (image.refusal == ImageRefusal::Blank) return state.text(kSlotBlank);
-    for (const RefusalText& entry : kRefusalTexts) {
-        if (entry.refusal == image.refusal) {
-            return state.text(kSlotNotConfiguration)
-                .arg(With_Arguments(state.text(entry.slot), image.detail));
-        }
-    }
-    return state.text(kSlotNotConfiguration).arg(QString());
-}
-
-// The image the compiled banks hold for what was read: the compact image or the
-// device image.
-QByteArray Compiled_Image(const ImageBanks& banks, bool withEthernet) {
-    const auto& buffer = withEthernet ? banks.BankK_Buffer : banks.Bank_Buffer;
-    const std::uint32_t length = withEthernet ? banks.BankK_Length : banks.Bank_Length;
-    return QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(length));
-}
-
 // Writes the configuration into `folder`; fails when its compiled image is not the
 // image read.
 OpResult Write_Configuration(const AppState& state, const QString& folder,
@@ -90,6 +69,25 @@ OpResult Write_Configuration(const AppState& state, const QString& folder,
 }
 
 }  // namespace
+
+QByteArray Compiled_Image(const ImageBanks& banks, bool withEthernet) {
+    const auto& buffer = withEthernet ? banks.BankK_Buffer : banks.Bank_Buffer;
+    const std::uint32_t length = withEthernet ? banks.BankK_Length : banks.Bank_Length;
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(length));
+}
+
+QString Refusal_Message(const AppState& state, const DecodedImage& image,
+                        const RefusalSlots& texts) {
+    if (image.refusal == ImageRefusal::Erased) return state.text(texts.erased);
+    if (image.refusal == ImageRefusal::Blank) return state.text(texts.blank);
+    for (const RefusalText& entry : kRefusalTexts) {
+        if (entry.refusal == image.refusal) {
+            return state.text(texts.notConfiguration)
+                .arg(With_Arguments(state.text(entry.slot), image.detail));
+        }
+    }
+    return state.text(texts.notConfiguration).arg(QString());
+}
 
 OpResult Read_Image_File(const AppState& state, const QString& path, QByteArray& bytes) {
     // Only a regular file is opened, and no more than an image and one byte is read: a
@@ -117,7 +115,7 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
         return OpResult::Failure(state.text(*checked.Message_Slot()));
     }
     const DecodedImage image = Decode_Image(bytes);
-    if (!image.ok()) return OpResult::Failure(Refusal_Message(state, image));
+    if (!image.ok()) return OpResult::Failure(Refusal_Message(state, image, kReadRefusalSlots));
 
     // Built in a hidden folder beside its place; removed with `staging` unless renamed.
     QTemporaryDir staging(Join_Path(state.ProjectsDir, QStringLiteral(".reading-XXXXXX")));
@@ -140,16 +138,22 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
     return OpResult::Success();
 }
 
-QString Findings_Message(const AppState& state, const QString& name,
-                         const std::vector<ImageFinding>& findings) {
-    QStringList lines{state.text(kSlotFindingsIntro).arg(name)};
+QStringList Finding_Lines(const AppState& state, const std::vector<ImageFinding>& findings) {
+    QStringList lines;
     for (const ImageFinding& finding : findings) {
         for (const FindingText& entry : kFindingTexts) {
             if (entry.rule != finding.rule) continue;
             QString text = state.text(entry.slot);
             if (finding.rule != Rule::TrailingBytes) text = text.arg(finding.key, finding.value);
-            lines << QStringLiteral("- ") + text;
+            lines << text;
         }
     }
+    return lines;
+}
+
+QString Findings_Message(const AppState& state, const QString& name,
+                         const std::vector<ImageFinding>& findings) {
+    QStringList lines{state.text(kSlotFindingsIntro).arg(name)};
+    for (const QString& line : Finding_Lines(state, findings)) lines << QStringLiteral("- ") + line;
     return lines.join(QLatin1Char('\n'));
 }

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "common/OpResult.h"
 #include "image/ImageDecoder.h"
 
 struct AppState;
+struct ImageBanks;
 
 // A configuration made from an image read back from a device or kept in a file.
 
@@ -16,9 +18,26 @@ constexpr int kSlotNothingRead = 520;
 constexpr int kSlotFileUnreadable = 524;
 constexpr int kSlotNoPort = 525;
 
-// Reads an image file (bank.bin, the block read from a device, or bankK.bin). A file
-// larger than any image is not read; its message says so. Failure texts come from the
-// language table of `state`.
+// The messages for bytes that are not a configuration: an erased memory, one of zeros,
+// and anything else (an argument for the reason).
+struct RefusalSlots {
+    int erased;
+    int blank;
+    int notConfiguration;
+};
+inline constexpr RefusalSlots kReadRefusalSlots{521, 522, 523};
+
+// Why `image` is not a configuration, in the messages of `texts`.
+QString Refusal_Message(const AppState& state, const DecodedImage& image,
+                        const RefusalSlots& texts);
+
+// The image compiled banks hold: the device image of the Ethernet variant, or the compact
+// image of the serial one.
+QByteArray Compiled_Image(const ImageBanks& banks, bool withEthernet);
+
+// Reads an image file (bank.bin, the block read from a device, or bankK.bin). Only a
+// regular file is read; a file larger than any image is not read, and its message says so. Failure
+// texts come from the language table of `state`.
 OpResult Read_Image_File(const AppState& state, const QString& path, QByteArray& bytes);
 
 // Decodes `bytes` and creates the configuration `name` under PROJECTS from them: the
@@ -31,6 +50,9 @@ OpResult Read_Image_File(const AppState& state, const QString& path, QByteArray&
 OpResult Create_Configuration_From_Image(const AppState& state, const QString& name,
                                          const QByteArray& bytes,
                                          std::vector<ImageFinding>& findings);
+
+// The findings, one text each.
+QStringList Finding_Lines(const AppState& state, const std::vector<ImageFinding>& findings);
 
 // The message that lists the findings of the configuration `name`, one per line.
 QString Findings_Message(const AppState& state, const QString& name,

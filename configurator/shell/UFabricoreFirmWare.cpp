@@ -29,6 +29,7 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/UVerify_Device.h"
 #include "shell/VersionQuery.h"
 #include "update/UBoot.h"
 
@@ -59,8 +60,9 @@ constexpr int kStepLabelLeft = 16;
 constexpr int kVisibleStepTops[3] = {128, 172, 216};           // L_Step_1 to L_Step_3
 constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
 constexpr int kStepButtonLeft = 80;
-constexpr int kOpenButtonLeft = 258;  // beside Btn_New in the first row
-constexpr int kReadButtonLeft = 436;  // beside Btn_Open
+constexpr int kOpenButtonLeft = 258;    // beside Btn_New in the first row
+constexpr int kReadButtonLeft = 436;    // beside Btn_Open
+constexpr int kVerifyButtonLeft = 258;  // beside Btn_CreateBin in the third row
 constexpr int kStepButtonTops[3] = {112, 156, 200};
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
@@ -97,6 +99,8 @@ constexpr int kSlotHintSetCommunication = 24;
 constexpr int kSlotHintUpdateDevice = 26;
 constexpr int kSlotReadFromDevice = 60;
 constexpr int kSlotHintReadFromDevice = 61;
+constexpr int kSlotVerifyDevice = 590;
+constexpr int kSlotHintVerifyDevice = 591;
 
 QToolButton* Make_Image_Button(QWidget* parent, int x, ButtonPicture picture) {
     auto* button = new QToolButton(parent);
@@ -189,6 +193,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Btn_Read = stepButton(kReadButtonLeft, 0, ButtonPicture::Read);
     Btn_Prm_Gen = stepButton(kStepButtonLeft, 1, ButtonPicture::Settings);
     Btn_CreateBin = stepButton(kStepButtonLeft, 2, ButtonPicture::Update);
+    Btn_Verify = stepButton(kVerifyButtonLeft, 2, ButtonPicture::Verify);
 
     Shape1 = new QFrame(this);
     Shape1->setGeometry(kSeparatorRect);
@@ -208,7 +213,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
 
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info,
-                                                 Btn_Opz, Btn_Prm_Gen, Btn_CreateBin}) {
+                                                 Btn_Opz, Btn_Prm_Gen, Btn_CreateBin, Btn_Verify}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -254,6 +259,8 @@ void TFFabricoreFirmWare::Set_Files() {
 }
 
 void TFFabricoreFirmWare::Show_Configuration_Lines() {
+    // Verify compares with the open configuration: there must be one.
+    Btn_Verify->setEnabled(!state_.ProjectDir.isEmpty());
     if (!state_.ProjectDir.isEmpty()) {
         Set_Label_Text(L_Name_Conf, state_.text(kSlotOpenedConfiguration));
         Set_Label_Text(L_Name_Conf_L2, state_.ProjectName);
@@ -276,12 +283,14 @@ void TFFabricoreFirmWare::Set_Lang() {
     Btn_Read->setText(state_.text(kSlotReadFromDevice));
     Btn_CreateBin->setText(state_.text(kSlotUpdateDevice));
     Btn_Prm_Gen->setText(state_.text(kSlotSetCommunication));
+    Btn_Verify->setText(state_.text(kSlotVerifyDevice));
     Show_Configuration_Lines();
     Set_Hint(Btn_New, state_.text(kSlotHintNew));
     Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
     Set_Hint(Btn_Read, state_.text(kSlotHintReadFromDevice));
     Set_Hint(Btn_Prm_Gen, state_.text(kSlotHintSetCommunication));
     Set_Hint(Btn_CreateBin, state_.text(kSlotHintUpdateDevice));
+    Set_Hint(Btn_Verify, state_.text(kSlotHintVerifyDevice));
     if (LL_Update->isVisibleTo(this)) Show_Update_Link();
 }
 
@@ -321,6 +330,8 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
         if (FParGen) FParGen->exec();
     } else if (sender == Btn_CreateBin) {
         Update_Device();
+    } else if (sender == Btn_Verify) {
+        Verify_Device();
     }
 }
 
@@ -361,6 +372,7 @@ void TFFabricoreFirmWare::Change_Language() {
     if (FNew_Project) FNew_Project->Set_Lang();
     if (FOpenConf) FOpenConf->Set_Lang();
     if (FRead_Device) FRead_Device->Set_Lang();
+    if (FVerify_Device) FVerify_Device->Set_Lang();
     if (FSoftOptions) FSoftOptions->Set_Lang();
     if (FBoot) FBoot->Set_Lang();
     if (FParGen) FParGen->Set_Lang();
@@ -382,6 +394,13 @@ void TFFabricoreFirmWare::Update_Device() {
     if (!FBoot) return;
     FBoot->Form_Type = Get_DevideType();
     FBoot->exec();
+}
+
+void TFFabricoreFirmWare::Verify_Device() {
+    if (!FVerify_Device) return;
+    FVerify_Device->exec();
+    // The device may have been saved as a new configuration, which is now open.
+    Show_Configuration_Lines();
 }
 
 int TFFabricoreFirmWare::Get_DevideType() const { return Device_Type_Of(state_.ParGenFile); }

@@ -43,6 +43,8 @@ class TFFabricoreFirmWare : public QWidget {
     // reported in an error box naming it.
     void Start_Program(const QString& NomeSW, const ProgramArguments& Parameter, int tipo);
     void Update_Device();
+    // Step 3's second button: compares the open configuration with a device or a file.
+    void Verify_Device();
     int Get_DevideType() const;
 
     void Btn_Click(QObject* sender);
@@ -74,6 +76,7 @@ class TFFabricoreFirmWare : public QWidget {
     QPushButton* Btn_Read = nullptr;
     QPushButton* Btn_Prm_Gen = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
+    QPushButton* Btn_Verify = nullptr;
     QFrame* Shape1 = nullptr;
     QLabel* L_Brivex = nullptr;
     QTimer* Timer_Update = nullptr;

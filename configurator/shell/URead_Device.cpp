@@ -8,16 +8,15 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "shell/ButtonIcons.h"
+#include "shell/DeviceReading.h"
 #include "shell/ProjectFolders.h"
 #include "shell/ReadConfiguration.h"
 #include "shell/UComon.h"
-#include "shell/UFabricoreFirmWare.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
 
@@ -32,12 +31,9 @@ constexpr int kRowHeight = 51;
 constexpr int kClientHeight = kTitleBandHeight + 2 * kRowHeight + kButtonBandHeight;
 constexpr QPoint kRowLabelPos(16, 4);
 constexpr QRect kNameRect(35, 23, 382, 21);
-constexpr QRect kPortRect(35, 23, 342, 22);
-constexpr QRect kPortListRect(383, 18, 34, 28);
 constexpr QRect kCancelRect(16, 6, 110, 28);
 constexpr QRect kFileRect(132, 6, 138, 28);
 constexpr QRect kReadRect(276, 6, 141, 28);
-constexpr int kButtonIconSize = 20;
 
 constexpr int kSlotCaption = 500;
 constexpr int kSlotDescription = 501;
@@ -55,23 +51,6 @@ constexpr int kSlotHintCancel = 512;
 constexpr int kSlotFileTitle = 513;
 constexpr int kSlotFileFilter = 514;
 
-const QString kReadFileName = QStringLiteral("device.bin");
-
-QFrame* Make_Row(QWidget* parent, int top, int height) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setGeometry(0, top, kClientWidth, height);
-    return panel;
-}
-
-QPushButton* Make_Button(QWidget* parent, const QRect& rect, const QIcon& icon) {
-    QPushButton* button =
-        Make_Caption_Button(parent, rect.x(), rect.y(), rect.width(), rect.height());
-    button->setIcon(icon);
-    button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
-    return button;
-}
-
 }  // namespace
 
 TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
@@ -81,31 +60,27 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
     Apply_Window_Style(this);
     setFixedSize(kClientWidth, kClientHeight);
 
-    P_Title = Make_Row(this, 0, kTitleBandHeight);
+    P_Title = Make_Band(this, kClientWidth, 0, kTitleBandHeight);
     L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
     L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
 
-    P_Name = Make_Row(this, kTitleBandHeight, kRowHeight);
+    P_Name = Make_Band(this, kClientWidth, kTitleBandHeight, kRowHeight);
     L_Name = Make_Label(P_Name, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
     E_Name = new QLineEdit(P_Name);
     E_Name->setGeometry(kNameRect);
 
-    P_Serial = Make_Row(this, kTitleBandHeight + kRowHeight, kRowHeight);
-    L_COM_Port = Make_Label(P_Serial, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
-    CB_COM_Port = new QComboBox(P_Serial);
-    CB_COM_Port->setGeometry(kPortRect);
-    // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
-    CB_COM_Port->setEditable(Port_Choice_Accepts_Typed_Path());
-    CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
-    Btn_COM_List = new QToolButton(P_Serial);
-    Btn_COM_List->setGeometry(kPortListRect);
-    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    const PortRow port = Make_Port_Row(this, kTitleBandHeight + kRowHeight, kClientWidth);
+    P_Serial = port.panel;
+    L_COM_Port = port.label;
+    CB_COM_Port = port.choice;
+    Btn_COM_List = port.refresh;
 
-    P_Button = Make_Row(this, kClientHeight - kButtonBandHeight, kButtonBandHeight);
-    Btn_Cancel =
-        Make_Button(P_Button, kCancelRect, style()->standardIcon(QStyle::SP_DialogCancelButton));
-    Btn_File = Make_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Btn_Read = Make_Button(P_Button, kReadRect, Button_Icon(ButtonPicture::Read, kButtonIconSize));
+    P_Button = Make_Band(this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonBandHeight);
+    Btn_Cancel = Make_Icon_Button(P_Button, kCancelRect,
+                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_File =
+        Make_Icon_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Read = Make_Icon_Button(P_Button, kReadRect, Button_Icon(ButtonPicture::Read, kIconSize));
     // Enter anywhere in the dialog starts the read; Escape cancels (QDialog's own).
     Btn_Read->setDefault(true);
 
@@ -163,10 +138,7 @@ void TFRead_Device::FormShow() {
 }
 
 void TFRead_Device::update_ComPort() {
-    const QStringList ports = Com_Ports ? Com_Ports() : QStringList();
-    CB_COM_Port->clear();
-    for (const QString& port : ports) CB_COM_Port->addItem(Port_Entry_Text(port));
-    CB_COM_Port->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
 }
 
 bool TFRead_Device::Name_Acceptable() {
@@ -186,21 +158,15 @@ void TFRead_Device::Btn_ReadClick() {
         CB_COM_Port->setFocus();
         return;
     }
-    // SerialFlasher writes the block into a folder of its own, removed afterwards.
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        Messages().Error(this, folder.errorString());
+    QByteArray bytes;
+    reading_ = true;
+    const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes);
+    reading_ = false;
+    if (!read.ok()) {
+        Messages().Error(this, read.Error_Text());
         return;
     }
-    const QString file = folder.filePath(kReadFileName);
-    reading_ = true;
-    if (Start_Program) {
-        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
-                      Serial_Flasher_Read_Command(port, file), 0);
-    }
-    reading_ = false;
-    QByteArray bytes;
-    if (!QFile::exists(file) || !Read_Image_File(state_, file, bytes).ok() || bytes.isEmpty()) {
+    if (bytes.isEmpty()) {
         Messages().Error(this, state_.text(kSlotNothingRead).arg(port));
         return;
     }
@@ -227,14 +193,6 @@ void TFRead_Device::Finish(const QByteArray& bytes) {
         Messages().Error(this, Result_Text(state_, created));
         return;
     }
-    // Open as Open Configuration does.
-    state_.ProjectName = name;
-    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, name);
-    if (FFabricoreFirmWare) {
-        FFabricoreFirmWare->Set_Files();
-    } else {
-        state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
-    }
-    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
+    Open_Read_Configuration(state_, name, findings, this);
     accept();
 }

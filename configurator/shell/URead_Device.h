@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "update/UpdaterCommand.h"
+#include "shell/DeviceReading.h"
 
 struct AppState;
 class QComboBox;
@@ -29,8 +29,7 @@ class TFRead_Device : public QDialog {
     void Btn_FileClick();
 
     // Starts a program and waits for it; the main window puts its Start_Program here.
-    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>
-        Start_Program;
+    ProgramStarter Start_Program;
     // Where the port list comes from; tests may give their own.
     std::function<QStringList()> Com_Ports;
     // Asks for the image file to read; an empty text when the user cancels.

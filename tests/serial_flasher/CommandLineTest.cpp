@@ -82,3 +82,42 @@ TEST(CommandLine, ReadProjectTakesThePortAndOneFile) {
     EXPECT_EQ(Command_Line_Error(Parse_Command_Line({"p", "--read-project"})),
               "Error!!! --read-project needs the port and one file name, and no update words.");
 }
+
+TEST(CommandLine, VerifyProjectTakesThePortAndOneFile) {
+    struct Case {
+        QStringList arguments;
+        UpdateMode mode;
+        const char* error;  // for NoUpdate
+    } cases[] = {
+        {{"/dev/ttyUSB0", "--verify-project", "/p/bin/bank.bin"}, UpdateMode::Verify, ""},
+        {{"--verify-project", "f", "p", "--close-when-done"}, UpdateMode::Verify, ""},
+        {{"p", "--verify-project"},
+         UpdateMode::NoUpdate,
+         "Error!!! --verify-project needs the port and one file name, and no update words."},
+        {{"--verify-project", "f"},
+         UpdateMode::NoUpdate,
+         "Error!!! --verify-project needs the port and one file name, and no update words."},
+        // Never mixed with an update, nor with a read.
+        {{"p", "NO", "NO", "PW", "NO", "fw", "pj", "--verify-project", "f"},
+         UpdateMode::NoUpdate,
+         "Error!!! --verify-project needs the port and one file name, and no update words."},
+        {{"p", "--read-project", "a", "--verify-project", "b"},
+         UpdateMode::NoUpdate,
+         "Error!!! --read-project and --verify-project cannot be given together."},
+    };
+    for (const Case& c : cases) {
+        const UpdateOptions options = Parse_Command_Line(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Mode_Of(options), c.mode) << name;
+        EXPECT_TRUE(options.VerifyProject) << name;
+        if (c.mode == UpdateMode::NoUpdate) {
+            EXPECT_EQ(Command_Line_Error(options), c.error) << name;
+        } else {
+            EXPECT_TRUE(Runs_Sequence(c.mode));
+        }
+    }
+    const UpdateOptions verify = Parse_Command_Line({"p", "--verify-project", "f"});
+    EXPECT_EQ(verify.Com_Port, "p");
+    EXPECT_EQ(verify.Verify_File, "f");
+    EXPECT_FALSE(verify.ReadProject);
+}

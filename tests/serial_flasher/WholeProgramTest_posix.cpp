@@ -643,4 +643,111 @@ TEST_F(WholeProgram, EndedFromOutsideDuringAReadItLeavesNothing) {
         EXPECT_EQ(Read_File(target), earlier) << c.name;
         device.stop();
     }
+// "--verify-project FILE": the device's configuration block is compared with FILE padded
+// with zeros; nothing is written to the device, and the exit code tells equal (0),
+// different (6), no device (3), a transfer that failed (5) or a FILE that cannot be used
+// (4). All cases at once, as a production line runs them.
+TEST_F(WholeProgram, VerifyModeExitCodes) {
+    const QByteArray compact = QByteArray::fromHex("04000000 03 01 05 00 07 02 01 0000 0000 01 00");
+    const QByteArray block = compact + QByteArray(kBlockSize - compact.size(), '\0');
+    QByteArray otherRate = compact;
+    otherRate[5] = '\x02';
+    bootsim::ServerOptions silentMidRead;  // answers the read once, wrongly, then goes silent
+    silentMidRead.faults.corruptChecksum.insert(1);
+    silentMidRead.faults.stopAfter = 1;
+    enum class FileKind { Bytes, Missing, Fifo };
+    struct Case {
+        const char* name;
+        bool device;  // false: the port does not exist
+        bootsim::ServerOptions options;
+        FileKind kind;
+        QByteArray file;
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"equal: bank.bin", true, {}, FileKind::Bytes, compact, "PROJECT : OK", kExitOk},
+        {"equal: a kept block", true, {}, FileKind::Bytes, block, "PROJECT : OK", kExitOk},
+        {"one parameter differs",
+         true,
+         {},
+         FileKind::Bytes,
+         otherRate,
+         "PROJECT : Error After Read",
+         kExitReadBackDiffers},
+        {"a byte too many",
+         true,
+         {},
+         FileKind::Bytes,
+         compact + '\x01',
+         "PROJECT : Error After Read",
+         kExitReadBackDiffers},
+        {"a byte in front",
+         true,
+         {},
+         FileKind::Bytes,
+         '\x04' + compact,
+         "PROJECT : Error After Read",
+         kExitReadBackDiffers},
+        {"no device",
+         false,
+         {},
+         FileKind::Bytes,
+         compact,
+         "INIT : Device Not Found",
+         kExitNoDevice},
+        {"silent mid-read", true, silentMidRead, FileKind::Bytes, compact, "PROJECT : Error",
+         kExitTransferFailed},
+        {"FILE missing", true, {}, FileKind::Missing, {}, "PROJECT : Error", kExitFileProblem},
+        {"FILE a FIFO", true, {}, FileKind::Fifo, {}, "PROJECT : Error", kExitFileProblem},
+    };
+    struct Running {
+        std::unique_ptr<bootsim::BootSimServer> device;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        const QString file = dir.filePath(QString("verify%1.bin").arg(runs.size()));
+        if (c.kind == FileKind::Bytes) Write_File(file, c.file);
+        if (c.kind == FileKind::Fifo) Make_Fifo_Or_File(file);
+        QString port = dir.filePath("no-such-tty");
+        if (c.device) {
+            running->device = std::make_unique<bootsim::BootSimServer>(c.options);
+            ASSERT_TRUE(running->device->start());
+            ASSERT_TRUE(
+                running->device->writeMemory(bootsim::MemoryType::Program, kProjectAddress, block));
+            port = running->device->devicePath();
+        }
+        running->run.Start({port, "--verify-project", file});
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        Running& running = *runs[i];
+        EXPECT_EQ(running.run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
+        const QString output = running.run.Lines().join('\n');
+        EXPECT_TRUE(running.run.Lines().contains(c.line)) << c.name << "\n" << output.toStdString();
+        EXPECT_TRUE(running.run.Lines().contains("FIRMWARE : Not Used")) << c.name;
+        if (c.exitCode == kExitReadBackDiffers) {
+            EXPECT_TRUE(running.run.Error_Output().contains("differ")) << c.name;
+        }
+        if (running.device) {
+            // Only reads reached the device: its section is as it was.
+            EXPECT_EQ(running.device->readMemory(bootsim::MemoryType::Program, kProjectAddress,
+                                                 block.size()),
+                      block)
+                << c.name;
+            // A FILE that cannot be used stops the run before the device is asked.
+            if (c.exitCode == kExitFileProblem) {
+                EXPECT_EQ(running.device->framesReceived(), 0) << c.name;
+            }
+            running.device->stop();
+        }
+    }
+    const QStringList& ok = runs[0]->run.Lines();
+    EXPECT_TRUE(ok.contains("PROJECT : Read in Progress..."));
+    ASSERT_FALSE(ok.filter("PROGRESS").isEmpty());
+    EXPECT_EQ(ok.filter("PROGRESS").last(), "PROGRESS PROJECT READ 100");
+    // Nothing of the read is left in the temporary folder.
+    EXPECT_TRUE(QDir::temp().entryList({"SerialFlasher-verify*"}, QDir::Files).isEmpty());
 }

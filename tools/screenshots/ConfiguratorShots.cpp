@@ -16,9 +16,13 @@
 #include <iterator>
 
 #include "ShotFolder.h"
+#include "image/USaveBincc.h"
 #include "settings/CategoryPanel.h"
+#include "settings/ParGenFields.h"
+#include "settings/ParGenFile.h"
 #include "settings/UParGen.h"
 #include "shell/AppWindows.h"
+#include "shell/ReadConfiguration.h"
 #include "shell/UAbout.h"
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
@@ -26,6 +30,9 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/UVerify_Device.h"
+#include "shell/UVerify_Result.h"
+#include "shell/VerifyConfiguration.h"
 #include "update/ComPorts.h"
 #include "update/UBoot.h"
 
@@ -133,6 +140,35 @@ bool Shoot_Read_From_Device(const ShotFolder& shots) {
     return ok;
 }
 
+// The verify dialog, and its table for a device that holds the open configuration with
+// another baud rate and device ID on port 0.
+bool Shoot_Verify(const ShotFolder& shots) {
+    AppState& state = App();
+    ParGenValues values = ParGen_Defaults_Without_File();
+    values[QStringLiteral("Device_Type_Type")] = QStringLiteral("0");
+    bool ok = Write_ParGen_File(state.ParGenFile, ParGen_Pairs(values)).ok();
+    values[QStringLiteral("Port_0_Baud")] = QStringLiteral("2");
+    values[QStringLiteral("Port_0_DevID")] = QStringLiteral("12");
+    QTemporaryDir device;
+    const QString deviceParGen = device.filePath(QStringLiteral("ParGen.xml"));
+    ok &= Write_ParGen_File(deviceParGen, ParGen_Pairs(values)).ok();
+    ImageBanks banks;
+    ok &= Build_Banks(banks, deviceParGen).ok();
+
+    FVerify_Device->Com_Ports = [] { return kShownPorts; };
+    FVerify_Device->show();
+    FVerify_Device->CB_COM_Port->setCurrentIndex(1);
+    ok &= shots.Save(FVerify_Device, "verify_device");
+    const VerifyOutcome outcome = Verify_Image(state, Compiled_Image(banks, false));
+    const QString port = FVerify_Device->CB_COM_Port->currentText();
+    FVerify_Device->FResult->Show_Outcome(
+        state.text(kSlotVerifyDifferentDevice).arg(port, state.ProjectName), outcome, true);
+    ok &= shots.Save(FVerify_Device->FResult, "verify_differences");
+    FVerify_Device->FResult->hide();
+    FVerify_Device->hide();
+    return ok;
+}
+
 bool Shoot_Options_And_About(const ShotFolder& shots) {
     bool ok = true;
     FSoftOptions->show();
@@ -164,6 +200,7 @@ bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
     ok &= Shoot_Settings(shots);
     ok &= Shoot_Update_Forms(shots);
     ok &= Shoot_Read_From_Device(shots);
+    ok &= Shoot_Verify(shots);
     ok &= Shoot_Options_And_About(shots);
     Destroy_Windows();
 

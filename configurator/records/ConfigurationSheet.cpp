@@ -1,0 +1,235 @@
+#include "records/ConfigurationSheet.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include "common/AtomicFile.h"
+#include "common/RegularFile.h"
+#include "image/USaveBincc.h"
+#include "settings/ParGenFile.h"
+#include "shell/UComon.h"
+
+namespace {
+
+// Firmware files are hashed whole; anything larger is not a firmware file.
+constexpr qint64 kFirmwareMaxBytes = 64 * 1024 * 1024;
+constexpr int kResolutionDpi = 300;
+constexpr qreal kMarginMm = 15;
+constexpr int kFontPoints = 9;
+
+QByteArray Bytes_Of(const std::vector<std::uint8_t>& buffer, std::uint32_t length) {
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()),
+                      static_cast<qsizetype>(std::min<std::size_t>(length, buffer.size())));
+}
+
+FirmwareRecord Firmware_Record(const QString& masterDir, const QString& name) {
+    FirmwareRecord record;
+    record.name = name;
+    const QString path = QDir(masterDir).filePath(name);
+    const RegularFileRead read = Read_Regular_File(path, kFirmwareMaxBytes);
+    if (read.problem == FileProblem::Missing) return record;
+    record.present = true;
+    if (!read.ok()) {
+        record.problem = read.reason;
+        return record;
+    }
+    record.size = read.bytes.size();
+    record.sha256 = QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha256);
+    return record;
+}
+
+// One CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled.
+QByteArray Csv_Field(const QString& text) {
+    QByteArray field = text.toUtf8();
+    if (field.contains(',') || field.contains('"') || field.contains('\r') ||
+        field.contains('\n')) {
+        field.replace("\"", "\"\"");
+        field = '"' + field + '"';
+    }
+    return field;
+}
+
+QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+
+QString Sha_Text(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString Row(const QString& caption, const QString& value, const QString& valueStyle = {}) {
+    return QStringLiteral("<tr><td>%1</td><td%3>%2</td></tr>")
+        .arg(Escaped(caption), Escaped(value),
+             valueStyle.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(valueStyle));
+}
+
+const QString kMono = QStringLiteral("font-family: monospace;");
+
+}  // namespace
+
+const QStringList& Firmware_File_Names() {
+    static const QStringList names = {QStringLiteral("rud52836.sim"),
+                                      QStringLiteral("Rud52836K.sim")};
+    return names;
+}
+
+SheetContent Collect_Sheet(const AppState& state, const QString& product, const QString& version,
+                           const QDateTime& written) {
+    SheetContent content;
+    content.product = product;
+    content.version = version;
+    content.configurationName = state.ProjectName;
+    content.written = written;
+
+    const ParGenFile file = ParGenFile::Load(state.ParGenFile);
+    if (file.state() == ParGenFile::State::Missing) {
+        content.defaultsNoteSlot = kSlotSheetNoParGen;
+    } else if (file.state() == ParGenFile::State::Malformed) {
+        content.defaultsNoteSlot = kSlotSheetBadParGen;
+        content.defaultsReason = file.Error_Text();
+    }
+    content.parameters = Parameter_View(Read_ParGen_Values(file), state.LangTexts);
+
+    ImageBanks banks;
+    const OpResult compiled = Build_Banks(banks, state.ParGenFile);
+    if (compiled.ok()) {
+        content.bank = Bytes_Of(banks.Bank_Buffer, banks.Bank_Length);
+        content.bankK = Bytes_Of(banks.BankK_Buffer, banks.BankK_Length);
+    } else {
+        content.compileError = compiled.Error_Text();
+    }
+
+    for (const QString& name : Firmware_File_Names()) {
+        content.firmware.push_back(Firmware_Record(state.MasterDir, name));
+    }
+    return content;
+}
+
+QByteArray Sheet_Csv(const SheetContent& content) {
+    QByteArray csv = "\xEF\xBB\xBF";
+    csv += "Panel,Key,Caption,Value,Stored value\r\n";
+    for (const ParameterRow& row : content.parameters) {
+        const QString fields[] = {row.panel, row.key, row.caption, row.shown, row.stored};
+        QByteArrayList line;
+        for (const QString& field : fields) line.append(Csv_Field(field));
+        csv += line.join(',') + "\r\n";
+    }
+    return csv;
+}
+
+QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
+    const auto text = [&texts](int slot) { return texts.value(slot); };
+    QString html = QStringLiteral(
+        "<html><head><style>"
+        "table { border-collapse: collapse; } td { padding: 1px 6px; }"
+        "h1 { font-size: 15pt; } h2 { font-size: 11pt; margin-top: 10px; }"
+        ".panel { font-weight: bold; background-color: #e8e8e8; }"
+        "</style></head><body>");
+    html += QStringLiteral("<h1>%1</h1>").arg(Escaped(text(kSlotSheetTitle)));
+
+    QString deviceType;
+    for (const ParameterRow& row : content.parameters) {
+        if (row.key == pargen_keys::Device_Type_Type) deviceType = row.shown;
+    }
+    html += QStringLiteral("<table>");
+    html += Row(content.product, QString());
+    html += Row(text(kSlotSheetVersion), content.version);
+    html += Row(text(kSlotSheetConfiguration), content.configurationName);
+    html += Row(text(kSlotDeviceType), deviceType);
+    html += Row(text(kSlotSheetWritten),
+                content.written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    html += QStringLiteral("</table>");
+    if (content.defaultsNoteSlot) {
+        html += QStringLiteral("<p><b>%1</b></p>")
+                    .arg(Escaped(text(*content.defaultsNoteSlot).arg(content.defaultsReason)));
+    }
+
+    html +=
+        QStringLiteral("<h2>%1</h2><table width=\"100%\">").arg(Escaped(text(kSlotSheetSettings)));
+    QString panel;
+    for (const ParameterRow& row : Visible_Rows(content.parameters)) {
+        if (row.panel != panel) {
+            panel = row.panel;
+            html += QStringLiteral("<tr><td class=\"panel\" colspan=\"2\">%1</td></tr>")
+                        .arg(Escaped(panel));
+        }
+        html += Row(row.caption, row.shown);
+    }
+    html += QStringLiteral("</table>");
+
+    html += QStringLiteral("<h2>%1</h2>").arg(Escaped(text(kSlotSheetDeviceHolds)));
+    if (!content.compileError.isEmpty()) {
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(Escaped(text(kSlotSheetNotCompiled).arg(content.compileError)));
+    } else {
+        html += QStringLiteral("<table>");
+        html += Row(text(kSlotSheetHex).arg(QStringLiteral("bank.bin")),
+                    QString::fromLatin1(content.bank.toHex(' ').toUpper()), kMono);
+        html +=
+            Row(text(kSlotSheetSha).arg(QStringLiteral("bank.bin")), Sha_Text(content.bank), kMono);
+        html += Row(text(kSlotSheetSha).arg(QStringLiteral("bankK.bin")), Sha_Text(content.bankK),
+                    kMono);
+        html += QStringLiteral("</table>");
+    }
+
+    html += QStringLiteral("<h2>%1</h2><table>").arg(Escaped(text(kSlotSheetFirmware)));
+    for (const FirmwareRecord& firmware : content.firmware) {
+        QString size;
+        QString digest;
+        if (!firmware.present) {
+            digest = text(kSlotSheetMissing);
+        } else if (!firmware.problem.isEmpty()) {
+            digest = firmware.problem;
+        } else {
+            size = text(kSlotSheetBytes).arg(firmware.size);
+            digest = QString::fromLatin1(firmware.sha256.toHex());
+        }
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td style=\"%4\">%3</td></tr>")
+                    .arg(Escaped(firmware.name), Escaped(size), Escaped(digest), kMono);
+    }
+    html += QStringLiteral("</table></body></html>");
+    return html;
+}
+
+QByteArray Sheet_Pdf(const SheetContent& content, const QStringList& texts) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kResolutionDpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(texts.value(kSlotSheetTitle) + QStringLiteral(" - ") +
+                        content.configurationName);
+        writer.setCreator(content.product + QLatin1Char(' ') + content.version);
+
+        QTextDocument document;
+        QFont font = document.defaultFont();
+        font.setPointSize(kFontPoints);
+        document.setDefaultFont(font);
+        document.setHtml(Sheet_Html(content, texts));
+        document.print(&writer);
+    }
+    return pdf;
+}
+
+SheetFormat Sheet_Format_Of(const QString& path) {
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? SheetFormat::Csv
+                                                                     : SheetFormat::Pdf;
+}
+
+OpResult Write_Sheet(const SheetContent& content, const QStringList& texts, const QString& path,
+                     SheetFormat format) {
+    const QByteArray bytes =
+        format == SheetFormat::Csv ? Sheet_Csv(content) : Sheet_Pdf(content, texts);
+    const OpResult written = Write_File_Atomically(path, bytes);
+    if (!written.ok()) {
+        return OpResult::Failure(texts.value(kSlotSheetCannotWrite).arg(written.Error_Text()));
+    }
+    return OpResult::Success();
+}

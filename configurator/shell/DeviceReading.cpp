@@ -1,0 +1,92 @@
+#include "shell/DeviceReading.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "shell/ProjectFolders.h"
+#include "shell/ReadConfiguration.h"
+#include "shell/UComon.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "update/ComPorts.h"
+
+namespace {
+
+// Layout of the port row, in pixels (as in the update dialog's serial form).
+constexpr QPoint kRowLabelPos(16, 4);
+constexpr QRect kPortRect(35, 23, 342, 22);
+constexpr QRect kPortListRect(383, 18, 34, 28);
+
+const QString kReadFileName = QStringLiteral("device.bin");
+
+}  // namespace
+
+QFrame* Make_Band(QWidget* parent, int width, int top, int height) {
+    auto* band = new QFrame(parent);
+    band->setFrameShape(QFrame::NoFrame);
+    band->setGeometry(0, top, width, height);
+    return band;
+}
+
+QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& icon) {
+    QPushButton* button =
+        Make_Caption_Button(parent, rect.x(), rect.y(), rect.width(), rect.height());
+    button->setIcon(icon);
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    return button;
+}
+
+PortRow Make_Port_Row(QWidget* parent, int top, int width) {
+    PortRow row;
+    row.panel = Make_Band(parent, width, top, kPortRowHeight);
+    row.label = Make_Label(row.panel, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
+    row.choice = new QComboBox(row.panel);
+    row.choice->setGeometry(kPortRect);
+    // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
+    row.choice->setEditable(Port_Choice_Accepts_Typed_Path());
+    row.choice->setInsertPolicy(QComboBox::NoInsert);
+    row.refresh = new QToolButton(row.panel);
+    row.refresh->setGeometry(kPortListRect);
+    row.refresh->setIcon(row.panel->style()->standardIcon(QStyle::SP_BrowserReload));
+    return row;
+}
+
+void Fill_Port_Choice(QComboBox* choice, const QStringList& ports) {
+    choice->clear();
+    for (const QString& port : ports) choice->addItem(Port_Entry_Text(port));
+    choice->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+}
+
+OpResult Read_Device_Block(const AppState& state, const QString& portShown,
+                           const ProgramStarter& start, QByteArray& bytes) {
+    bytes.clear();
+    // SerialFlasher writes the block into a folder of its own, removed afterwards.
+    QTemporaryDir folder;
+    if (!folder.isValid()) return OpResult::Failure(folder.errorString());
+    const QString file = folder.filePath(kReadFileName);
+    if (start) {
+        start(Updater_Program(state.AppDir, QStringLiteral("SerialFlasher")),
+              Serial_Flasher_Read_Command(portShown, file), 0);
+    }
+    if (QFile::exists(file) && !Read_Image_File(state, file, bytes).ok()) bytes.clear();
+    return OpResult::Success();
+}
+
+void Open_Read_Configuration(AppState& state, const QString& name,
+                             const std::vector<ImageFinding>& findings, QWidget* parent) {
+    state.ProjectName = name;
+    state.ProjectDir = Existing_Project_Dir(state.ProjectsDir, name);
+    if (FFabricoreFirmWare) {
+        FFabricoreFirmWare->Set_Files();
+    } else {
+        state.ParGenFile = Project_ParGen_File(state.ProjectDir);
+    }
+    if (!findings.empty()) Messages().Warning(parent, Findings_Message(state, name, findings));
+}

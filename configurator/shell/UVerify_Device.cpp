@@ -1,0 +1,269 @@
+#include "shell/UVerify_Device.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "image/USaveBincc.h"
+#include "shell/ButtonIcons.h"
+#include "shell/DeviceType.h"
+#include "shell/ReadConfiguration.h"
+#include "shell/UComon.h"
+#include "shell/UVerify_Result.h"
+#include "update/ComPorts.h"
+#include "update/ProgramStart.h"
+
+TFVerify_Device* FVerify_Device = nullptr;
+
+namespace {
+
+// Layout, in pixels: the title band, the port row (or, for the Ethernet variant, the line
+// that says why its device cannot be read), the button band; as Read from Device.
+constexpr int kClientWidth = 449;
+constexpr int kClientHeight = kTitleBandHeight + kPortRowHeight + kButtonBandHeight;
+constexpr QRect kEthernetNoteRect(16, 4, 417, 44);
+constexpr QRect kCancelRect(16, 6, 110, 28);
+constexpr QRect kFileRect(132, 6, 138, 28);
+constexpr QRect kVerifyRect(276, 6, 141, 28);
+
+// Texts shared with Read from Device: the port row and its buttons.
+constexpr int kSlotPortLabel = 503;
+constexpr int kSlotFile = 505;
+constexpr int kSlotCancel = 506;
+constexpr int kSlotHintPort = 508;
+constexpr int kSlotHintPortList = 509;
+
+constexpr int kSlotCaption = 590;
+constexpr int kSlotDescription = 592;
+constexpr int kSlotVerify = 593;
+constexpr int kSlotHintVerify = 594;
+constexpr int kSlotHintFile = 595;
+constexpr int kSlotHintCancel = 596;
+constexpr int kSlotFileTitle = 597;
+constexpr int kSlotFileFilter = 598;
+constexpr int kSlotEthernetNote = 599;
+constexpr int kSlotVerifyNothingRead = 600;
+constexpr int kSlotEqualDevice = 604;
+constexpr int kSlotEqualFile = 605;
+constexpr int kSlotNameLabel = 615;
+
+bool Is_Parameter_File(const QString& path) {
+    return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state) {
+    Apply_Window_Style(this);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    P_Title = Make_Band(this, kClientWidth, 0, kTitleBandHeight);
+    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+
+    const PortRow port = Make_Port_Row(this, kTitleBandHeight, kClientWidth);
+    P_Serial = port.panel;
+    L_COM_Port = port.label;
+    CB_COM_Port = port.choice;
+    Btn_COM_List = port.refresh;
+
+    P_Ethernet = Make_Band(this, kClientWidth, kTitleBandHeight, kPortRowHeight);
+    L_Ethernet = new QLabel(P_Ethernet);
+    L_Ethernet->setGeometry(kEthernetNoteRect);
+    L_Ethernet->setWordWrap(true);
+    P_Ethernet->hide();
+
+    P_Button = Make_Band(this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonBandHeight);
+    Btn_Cancel = Make_Icon_Button(P_Button, kCancelRect,
+                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_File =
+        Make_Icon_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
+    Btn_Verify =
+        Make_Icon_Button(P_Button, kVerifyRect, Button_Icon(ButtonPicture::Verify, kIconSize));
+    // Enter anywhere in the dialog starts the verify; Escape cancels (QDialog's own).
+    Btn_Verify->setDefault(true);
+
+    setTabOrder(CB_COM_Port, Btn_COM_List);
+    setTabOrder(Btn_COM_List, Btn_Verify);
+    setTabOrder(Btn_Verify, Btn_File);
+    setTabOrder(Btn_File, Btn_Cancel);
+
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFVerify_Device::update_ComPort);
+    connect(Btn_Verify, &QPushButton::clicked, this, &TFVerify_Device::Btn_VerifyClick);
+    connect(Btn_File, &QPushButton::clicked, this, &TFVerify_Device::Btn_FileClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FResult = new TFVerify_Result(state_, this);
+    Com_Ports = Get_Com_Ports;
+    Choose_File = [this] {
+        return QFileDialog::getOpenFileName(this, state_.text(kSlotFileTitle), state_.ProjectsDir,
+                                            state_.text(kSlotFileFilter));
+    };
+    Ask_Name = [this] {
+        return QInputDialog::getText(this, state_.text(kSlotCaption), state_.text(kSlotNameLabel));
+    };
+    Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
+        if (!run.started) Messages().Error(this, run.error);
+    };
+    Set_Lang();
+}
+
+void TFVerify_Device::Set_Lang() {
+    setWindowTitle(state_.text(kSlotCaption));
+    Set_Label_Text(L_SW_Code, state_.SwCodeText);
+    Set_Label_Text(L_SW_Desc, state_.text(kSlotDescription));
+    Set_Label_Text(L_COM_Port, state_.text(kSlotPortLabel));
+    L_Ethernet->setText(state_.text(kSlotEthernetNote));
+    Btn_Verify->setText(state_.text(kSlotVerify));
+    Btn_File->setText(state_.text(kSlotFile));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    Set_Hint(CB_COM_Port, state_.text(kSlotHintPort));
+    Set_Hint(Btn_COM_List, state_.text(kSlotHintPortList));
+    Set_Hint(Btn_Verify, state_.text(kSlotHintVerify));
+    Set_Hint(Btn_File, state_.text(kSlotHintFile));
+    Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
+    FResult->Set_Lang();
+}
+
+void TFVerify_Device::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) Centre_On_Screen(this);
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TFVerify_Device::Ethernet_Configuration() const {
+    return Device_Type_Of(state_.ParGenFile) == kDeviceTypeWithEthernet;
+}
+
+void TFVerify_Device::FormShow() {
+    Set_Lang();
+    const bool ethernet = Ethernet_Configuration();
+    P_Serial->setVisible(!ethernet);
+    P_Ethernet->setVisible(ethernet);
+    Btn_Verify->setEnabled(!ethernet);
+    // Enter starts what the dialog can do: the verify, or for the Ethernet variant the file.
+    Btn_Verify->setDefault(!ethernet);
+    Btn_File->setDefault(ethernet);
+    if (ethernet) {
+        Btn_File->setFocus();
+    } else {
+        update_ComPort();
+        CB_COM_Port->setFocus();
+    }
+}
+
+void TFVerify_Device::update_ComPort() {
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+}
+
+void TFVerify_Device::Btn_VerifyClick() {
+    // The wait for SerialFlasher lets window messages through.
+    if (busy_ || Ethernet_Configuration()) return;
+    const QString port = CB_COM_Port->currentText().trimmed();
+    if (port.isEmpty()) {
+        Messages().Error(this, state_.text(kSlotNoPort));
+        CB_COM_Port->setFocus();
+        return;
+    }
+    busy_ = true;
+    Verify_Port(port);
+    busy_ = false;
+}
+
+void TFVerify_Device::Verify_Port(const QString& port) {
+    QByteArray bytes;
+    if (const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes); !read.ok()) {
+        Messages().Error(this, read.Error_Text());
+        return;
+    }
+    if (bytes.isEmpty()) {
+        Messages().Error(this, state_.text(kSlotVerifyNothingRead).arg(port));
+        return;
+    }
+    Show_Outcome(Verify_Image(state_, bytes), port, port, bytes);
+}
+
+void TFVerify_Device::Btn_FileClick() {
+    if (busy_ || !Choose_File) return;
+    const QString path = Choose_File();
+    if (path.isEmpty()) return;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (Is_Parameter_File(path)) {
+        Show_Outcome(Verify_ParGen_File(state_, path), shown, QString(), QByteArray());
+        return;
+    }
+    QByteArray bytes;
+    if (const OpResult read = Read_Image_File(state_, path, bytes); !read.ok()) {
+        Messages().Error(this, read.Error_Text());
+        return;
+    }
+    Show_Outcome(Verify_Image(state_, bytes), shown, QString(), QByteArray());
+}
+
+void TFVerify_Device::Show_Outcome(const VerifyOutcome& outcome, const QString& source,
+                                   const QString& port, const QByteArray& deviceBytes) {
+    const bool fromDevice = !port.isEmpty();
+    switch (outcome.kind) {
+        case VerifyOutcome::Kind::Refused:
+            Messages().Error(this, outcome.refusal);
+            return;
+        case VerifyOutcome::Kind::Equal:
+            Messages().Information(this, state_.text(fromDevice ? kSlotEqualDevice : kSlotEqualFile)
+                                             .arg(source, state_.ProjectName));
+            return;
+        case VerifyOutcome::Kind::Different:
+            break;
+    }
+    const QString intro =
+        state_.text(fromDevice ? kSlotVerifyDifferentDevice : kSlotVerifyDifferentFile)
+            .arg(source, state_.ProjectName);
+    FResult->Show_Outcome(intro, outcome, fromDevice);
+    FResult->exec();
+    if (!fromDevice) return;
+    if (FResult->Chosen() == TFVerify_Result::Choice::Write) Write_Configuration(port);
+    if (FResult->Chosen() == TFVerify_Result::Choice::Save) Save_As_New(deviceBytes);
+}
+
+void TFVerify_Device::Write_Configuration(const QString& port) {
+    // As Step 3 with the update option "Configuration": compiled now, then written and read
+    // back by SerialFlasher.
+    if (const OpResult built = Build_And_Save_Bank_Files(state_.ParGenFile, state_.ProjectDir);
+        !built.ok()) {
+        Messages().Error(this, built.Error_Text());
+        return;
+    }
+    const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
+    if (Start_Program) {
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
+                      Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir), 0);
+    }
+    // What the device holds now.
+    Verify_Port(port);
+}
+
+void TFVerify_Device::Save_As_New(const QByteArray& bytes) {
+    if (!Ask_Name) return;
+    const QString name = Ask_Name();
+    if (name.isEmpty()) return;
+    std::vector<ImageFinding> findings;
+    const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
+    if (!created.ok()) {
+        Messages().Error(this, created.Error_Text());
+        return;
+    }
+    Open_Read_Configuration(state_, name, findings, this);
+    accept();
+}

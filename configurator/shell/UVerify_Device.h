@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "shell/DeviceReading.h"
+#include "shell/VerifyConfiguration.h"
+
+struct AppState;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TFVerify_Result;
+
+// The verify dialog: compares the open configuration with what a device holds (read
+// through SerialFlasher, as Read from Device does) or with a file, and shows the result:
+// a message when they are equal, the table of differences when not. A configuration of the
+// Ethernet variant can only be compared with a file: its device cannot be read over its
+// update link.
+class TFVerify_Device : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFVerify_Device(AppState& state, QWidget* parent = nullptr);
+    void Set_Lang();
+
+    void FormShow();
+    void update_ComPort();
+    void Btn_VerifyClick();
+    void Btn_FileClick();
+
+    // Starts a program and waits for it; the main window puts its Start_Program here.
+    ProgramStarter Start_Program;
+    // Where the port list comes from; tests may give their own.
+    std::function<QStringList()> Com_Ports;
+    // Asks for the file to compare with; an empty text when the user cancels.
+    std::function<QString()> Choose_File;
+    // Asks for the name of a new configuration; an empty text when the user cancels.
+    std::function<QString()> Ask_Name;
+
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QFrame* P_Serial = nullptr;
+    QLabel* L_COM_Port = nullptr;
+    QComboBox* CB_COM_Port = nullptr;
+    QToolButton* Btn_COM_List = nullptr;
+    QFrame* P_Ethernet = nullptr;
+    QLabel* L_Ethernet = nullptr;
+    QFrame* P_Button = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_File = nullptr;
+    QPushButton* Btn_Verify = nullptr;
+    TFVerify_Result* FResult = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool Ethernet_Configuration() const;
+    // Reads the device on `port`, compares and shows the outcome.
+    void Verify_Port(const QString& port);
+    // Shows the outcome; `port` is empty when a file was compared.
+    void Show_Outcome(const VerifyOutcome& outcome, const QString& source, const QString& port,
+                      const QByteArray& deviceBytes);
+    // Writes this configuration into the device on `port` as Step 3 does, then verifies again.
+    void Write_Configuration(const QString& port);
+    // Makes a new configuration from `bytes`, with a name asked, and opens it.
+    void Save_As_New(const QByteArray& bytes);
+
+    AppState& state_;
+    bool busy_ = false;
+};
+
+extern TFVerify_Device* FVerify_Device;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/VerifyConfiguration.h"
+
+struct AppState;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The result of a verify that found differences: one row per parameter that differs (its
+// caption, this configuration's value, the device's or file's value) and the decoder's
+// findings. What the user chose is in Choice() once the dialog has closed.
+class TFVerify_Result : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Choice { Close, Write, Save };
+
+    explicit TFVerify_Result(AppState& state, QWidget* parent = nullptr);
+    void Set_Lang();
+
+    // Fills the dialog. `intro` says what was compared; `fromDevice` offers writing this
+    // configuration into the device and saving the device as a new configuration.
+    void Show_Outcome(const QString& intro, const VerifyOutcome& outcome, bool fromDevice);
+    Choice Chosen() const { return choice_; }
+
+    QLabel* L_Intro = nullptr;
+    QTableWidget* ACG_Differences = nullptr;
+    QLabel* L_Findings = nullptr;
+    QPushButton* Btn_Close = nullptr;
+    QPushButton* Btn_Write = nullptr;
+    QPushButton* Btn_Save = nullptr;
+
+  private:
+    void Choose(Choice choice);
+
+    AppState& state_;
+    bool fromDevice_ = false;
+    Choice choice_ = Choice::Close;
+};

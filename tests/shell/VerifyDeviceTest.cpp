@@ -1,0 +1,282 @@
+// Verify Device: the comparison of the open configuration with a device or a file, and the
+// dialogs that show it.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "ModalWatcher.h"
+#include "VerifyDeviceFixture.h"
+#include "records/ParameterView.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UVerify_Device.h"
+#include "shell/UVerify_Result.h"
+#include "support/FifoFiles.h"
+#include "support/Platform.h"
+
+namespace {
+
+constexpr qsizetype kBlockBytes = 128;
+
+QByteArray Block_Of(const QByteArray& compact) {
+    return compact + QByteArray(kBlockBytes - compact.size(), '\0');
+}
+
+QStringList Keys_Of(const VerifyOutcome& outcome) {
+    QStringList keys;
+    for (const ParameterDifference& row : outcome.rows) keys << row.key;
+    return keys;
+}
+
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+struct VerifyDevice : VerifyDeviceFixture {
+    void SetUp() override {
+        Start();
+        ours = Make_Configuration("Line 1", Serial_Values());
+        other = Make_Configuration("Line 2", With_Other_Baud_Rate(Serial_Values()));
+        Open("Line 1");
+        FFabricoreFirmWare->Set_Lang();
+    }
+
+    // The verify dialog with a SerialFlasher stand-in that "reads" `block` into the file
+    // named on its command line; `started` receives each start's arguments.
+    void Device_Holds(const QByteArray& block) {
+        FVerify_Device->Com_Ports = [] {
+            return On_Windows() ? QStringList{"3"} : QStringList{"ttyUSB0"};
+        };
+        FVerify_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
+                                                      int) {
+            started.push_back(p.list);
+            if (p.list.value(1) == "--read-project" && !block.isEmpty()) {
+                ::Write_File(p.list.value(2), block);
+            }
+        };
+    }
+
+    QString ours;
+    QString other;
+    std::vector<QStringList> started;
+};
+
+}  // namespace
+
+// Every kind of thing a configuration is compared with, and what the comparison finds.
+TEST_F(VerifyDevice, ComparisonOfImagesAndParameterFiles) {
+    const QByteArray compact = Image_Of(ours, false);
+    const QByteArray otherCompact = Image_Of(other, false);
+    QByteArray trailing = Block_Of(compact);
+    trailing[100] = '\x01';
+    QByteArray noHeader = Block_Of(compact);
+    noHeader[0] = '\x05';
+    Write_File("broken.xml", "<Par_Gen><Port_0_Baud>");
+    Make_Fifo_Or_File(dir.file("fifo.xml"));
+    using Kind = VerifyOutcome::Kind;
+    struct Case {
+        const char* name;
+        QByteArray image;  // compared as an image unless `file` is given
+        const char* file;  // a parameter file, relative to the program folder
+        Kind kind;
+        QStringList keys;  // the parameters that differ
+        int findings;
+        int refusalSlot;  // the message a refusal starts with
+    } cases[] = {
+        {"bank.bin of the same settings", compact, nullptr, Kind::Equal, {}, 0, 0},
+        {"block read from a device holding them",
+         Block_Of(compact),
+         nullptr,
+         Kind::Equal,
+         {},
+         0,
+         0},
+        {"bankK.bin of the same settings", Image_Of(ours, true), nullptr, Kind::Equal, {}, 0, 0},
+        {"one parameter changed",
+         Block_Of(otherCompact),
+         nullptr,
+         Kind::Different,
+         {"Port_0_Baud"},
+         0,
+         0},
+        {"bytes after the configuration", trailing, nullptr, Kind::Different, {}, 1, 0},
+        {"erased memory", QByteArray(kBlockBytes, '\xff'), nullptr, Kind::Refused, {}, 0, 601},
+        {"zeros", QByteArray(kBlockBytes, '\0'), nullptr, Kind::Refused, {}, 0, 602},
+        {"no header", noHeader, nullptr, Kind::Refused, {}, 0, 603},
+        {"a byte too many for a bank.bin",
+         Block_Of(compact) + '\0',
+         nullptr,
+         Kind::Refused,
+         {},
+         0,
+         603},
+        {"another configuration, same settings",
+         {},
+         "PROJECTS/Line 1/ParGen.xml",
+         Kind::Equal,
+         {},
+         0,
+         0},
+        {"another configuration, one change",
+         {},
+         "PROJECTS/Line 2/ParGen.xml",
+         Kind::Different,
+         {"Port_0_Baud"},
+         0,
+         0},
+        {"malformed parameter file", {}, "broken.xml", Kind::Refused, {}, 0, 617},
+        {"missing parameter file", {}, "none.xml", Kind::Refused, {}, 0, 617},
+        {"a FIFO for a parameter file", {}, "fifo.xml", Kind::Refused, {}, 0, 617},
+    };
+    for (const Case& c : cases) {
+        const VerifyOutcome outcome =
+            c.file ? Verify_ParGen_File(state, dir.file(c.file)) : Verify_Image(state, c.image);
+        EXPECT_EQ(outcome.kind, c.kind) << c.name << ": " << outcome.refusal.toStdString();
+        EXPECT_EQ(Keys_Of(outcome), c.keys) << c.name;
+        EXPECT_EQ(outcome.findings.size(), c.findings) << c.name;
+        if (c.refusalSlot != 0) {
+            const QString start = state.text(c.refusalSlot).section('%', 0, 0);
+            EXPECT_TRUE(outcome.refusal.startsWith(start))
+                << c.name << ": " << outcome.refusal.toStdString();
+        }
+    }
+    // Both values of a difference, as read from either side.
+    const VerifyOutcome changed = Verify_ParGen_File(state, other);
+    ASSERT_EQ(changed.rows.size(), 1u);
+    EXPECT_EQ(changed.rows[0].thisStored, Serial_Values().value("Port_0_Baud"));
+    EXPECT_EQ(changed.rows[0].otherStored,
+              With_Other_Baud_Rate(Serial_Values()).value("Port_0_Baud"));
+}
+
+// The button waits for an open configuration; Enter in the dialog verifies the chosen port
+// and an equal device gets one message naming both.
+TEST_F(VerifyDevice, EnterVerifiesAndAnEqualDeviceIsNamed) {
+    Device_Holds(Block_Of(Image_Of(ours, false)));
+    ModalWatcher dialogs;
+    QWidget* focusAtStart = nullptr;
+    dialogs.Then([&](QDialog*) {
+        QApplication::setActiveWindow(FVerify_Device);
+        focusAtStart = QApplication::focusWidget();
+        Press(focusAtStart ? focusAtStart : FVerify_Device->CB_COM_Port, Qt::Key_Return);
+    });
+    EXPECT_TRUE(FFabricoreFirmWare->Btn_Verify->isEnabled());
+    FFabricoreFirmWare->Btn_Verify->click();
+
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_TRUE(focusAtStart == FVerify_Device->CB_COM_Port ||
+                focusAtStart == FVerify_Device->CB_COM_Port->lineEdit());
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    EXPECT_EQ(messages.texts(), QStringList{state.text(604).arg(port, "Line 1")});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].value(1), "--read-project");
+
+    state.ProjectDir.clear();
+    state.ProjectName.clear();
+    FFabricoreFirmWare->Set_Lang();
+    EXPECT_FALSE(FFabricoreFirmWare->Btn_Verify->isEnabled());
+}
+
+// A device that differs: the table names the parameter with both values; "Save Device as
+// New Configuration" makes and opens a configuration of what the device holds, "Write This
+// Configuration" writes the open one into that port and verifies again; nothing else is
+// ever started.
+TEST_F(VerifyDevice, DifferencesThenSaveOrWrite) {
+    const QByteArray deviceBlock = Block_Of(Image_Of(other, false));
+    Device_Holds(deviceBlock);
+    FVerify_Device->Ask_Name = [] { return QStringLiteral("Line 3"); };
+    ModalWatcher dialogs;
+    QStringList row;
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    dialogs.Then([&](QDialog*) {
+        TFVerify_Result* result = FVerify_Device->FResult;
+        ASSERT_EQ(result->ACG_Differences->rowCount(), 1);
+        for (int column = 0; column < 3; ++column) {
+            row << result->ACG_Differences->item(0, column)->text();
+        }
+        EXPECT_TRUE(result->Btn_Write->isVisible());
+        result->Btn_Save->click();
+    });
+    FFabricoreFirmWare->Btn_Verify->click();
+    ASSERT_EQ(row.size(), 3);
+    const auto shown = [this](const ParGenValues& values) {
+        return Shown_Value("Port_0_Baud", values.value("Port_0_Baud"), state.LangTexts);
+    };
+    EXPECT_EQ(row[1], shown(Serial_Values()));
+    EXPECT_EQ(row[2], shown(With_Other_Baud_Rate(Serial_Values())));
+    EXPECT_NE(row[1], row[2]);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(state.ProjectName, "Line 3");
+    EXPECT_EQ(FFabricoreFirmWare->L_Name_Conf_L2->text(), "Line 3");
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Line 3/bin/bank.bin")), deviceBlock.left(17));
+
+    // Back to Line 1; this time its settings are written into the device.
+    Open("Line 1");
+    started.clear();
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Write->click(); });
+    dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Close->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    ASSERT_EQ(started.size(), 3u);  // read, write with read-back, read again
+    EXPECT_EQ(started[0].value(1), "--read-project");
+    EXPECT_EQ(started[1].mid(1, 4), (QStringList{"NO", "NO", "PW", "PR"}));
+    EXPECT_TRUE(started[1].value(6).endsWith("bank.bin", Qt::CaseInsensitive))
+        << started[1].value(6).toStdString();
+    EXPECT_TRUE(started[1].value(6).contains("Line 1"));
+    EXPECT_EQ(started[2].value(1), "--read-project");
+}
+
+// Every failure says why, as Read from Device does, in words that fit a verify.
+TEST_F(VerifyDevice, NothingReadOrNoConfiguration) {
+    struct Case {
+        const char* name;
+        QByteArray block;  // what the device "holds"; empty: nothing comes
+        int slot;
+    } cases[] = {
+        {"nothing read", {}, 600},
+        {"erased", QByteArray(kBlockBytes, '\xff'), 601},
+        {"zeros", QByteArray(kBlockBytes, '\0'), 602},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        Device_Holds(c.block);
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+        FFabricoreFirmWare->Btn_Verify->click();
+        const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+        const QString text = c.slot == 600 ? state.text(c.slot).arg(port) : state.text(c.slot);
+        EXPECT_EQ(messages.texts(), QStringList{text}) << c.name;
+        EXPECT_EQ(dialogs.opened.size(), 1u) << c.name;  // no table
+    }
+}
+
+// A configuration of the Ethernet variant: its device cannot be read, the dialog says why
+// and compares with files only.
+TEST_F(VerifyDevice, EthernetConfigurationComparesWithFilesOnly) {
+    ParGenValues ethernet = Serial_Values();
+    ethernet["Device_Type_Type"] = "1";
+    Make_Configuration("Ethernet", ethernet);
+    Open("Ethernet");
+    Device_Holds(QByteArray(kBlockBytes, '\xff'));
+    FVerify_Device->Choose_File = [this] { return dir.file("PROJECTS/Ethernet/bin/bankK.bin"); };
+    ModalWatcher dialogs;
+    bool verifyEnabled = true;
+    bool noteShown = false;
+    dialogs.Then([&](QDialog*) {
+        verifyEnabled = FVerify_Device->Btn_Verify->isEnabled();
+        noteShown =
+            FVerify_Device->L_Ethernet->isVisible() && !FVerify_Device->CB_COM_Port->isVisible();
+        FVerify_Device->Btn_Verify->click();
+        FVerify_Device->Btn_File->click();
+    });
+    FFabricoreFirmWare->Btn_Verify->click();
+    EXPECT_FALSE(verifyEnabled);
+    EXPECT_TRUE(noteShown);
+    EXPECT_TRUE(started.empty());
+    const QString file = QDir::toNativeSeparators(dir.file("PROJECTS/Ethernet/bin/bankK.bin"));
+    EXPECT_EQ(messages.texts(), QStringList{state.text(605).arg(file, "Ethernet")});
+}

@@ -1,0 +1,110 @@
+// Verify Device end to end: the real windows, SerialFlasher and simulated devices.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "ModalWatcher.h"
+#include "VerifyDeviceFixture.h"
+#include "settings/UParGen.h"
+#include "shell/UFabricoreFirmWare.h"
+#include "shell/UVerify_Device.h"
+#include "shell/UVerify_Result.h"
+#include "support/SimProcess.h"
+#include "update/UBoot.h"
+
+namespace {
+
+constexpr int kProgramLimitMs = 60000;
+
+// The simulator and the SerialFlasher stand-in (a shell script) need POSIX.
+struct VerifyDeviceProgram : VerifyDeviceFixture {
+    void SetUp() override {
+        // SerialFlasher ends by itself when done.
+        const QString script = dir.file("SerialFlasher");
+        ::Write_File(script,
+                     "#!/bin/sh\nexec \"" SERIAL_FLASHER_PATH "\" \"$@\" --close-when-done\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+        Write_File("MASTER/rud52836.sim", QByteArray(256, '\x5a'));
+        Make_Configuration("Line 1", Serial_Values());
+        Write_File("Fabricor.xml",
+                   "<Conf_Settings><lastproj><projectname>Line 1</projectname></lastproj>"
+                   "</Conf_Settings>");
+        Start();
+        FFabricoreFirmWare->Program_Wait_Limit_Ms = kProgramLimitMs;
+    }
+
+    // Presses Verify Device, types `port` and verifies; `onResult` answers the table of
+    // differences when it comes.
+    void Verify(const QString& port, ModalWatcher::Action onResult = {}) {
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FVerify_Device->CB_COM_Port->setEditText(port);
+            FVerify_Device->Btn_Verify->click();
+        });
+        if (onResult) dialogs.Then(onResult);
+        FFabricoreFirmWare->Btn_Verify->click();
+    }
+};
+
+}  // namespace
+
+// Step 3 writes the configuration; Verify then finds it in the device. One parameter
+// changed in Step 2: Verify lists exactly that one, with both values as Step 2 shows them.
+// An erased device holds no configuration.
+TEST_F(VerifyDeviceProgram, WrittenThenChangedThenErased) {
+    SimProcess device;
+    ASSERT_TRUE(device.Start({"--memory", dir.file("memory.bin")}));
+    {
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FBoot->CB_COM_Port->setEditText(device.Device());
+            FBoot->CB_Update_Options->setCurrentIndex(2);  // the configuration alone
+            FBoot->CB_Update_Option_Read_Back->setChecked(true);
+            FBoot->Btn_Update->click();
+        });
+        FFabricoreFirmWare->Btn_CreateBin->click();
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+
+    Verify(device.Device());
+    EXPECT_EQ(messages.texts(), QStringList{state.text(604).arg(device.Device(), "Line 1")});
+
+    // Step 2: port 0's baud rate set to another entry.
+    QString before;
+    QString after;
+    {
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            QComboBox* baud = FParGen->CB_Port0_Baudrate;
+            before = baud->currentText();
+            baud->setCurrentIndex(baud->currentIndex() == 0 ? 1 : 0);
+            after = baud->currentText();
+            FParGen->Btn_OK->click();
+        });
+        FFabricoreFirmWare->Btn_Prm_Gen->click();
+    }
+    QStringList row;
+    int rows = -1;
+    messages.shown.clear();
+    Verify(device.Device(), [&](QDialog*) {
+        QTableWidget* table = FVerify_Device->FResult->ACG_Differences;
+        rows = table->rowCount();
+        for (int column = 0; column < table->columnCount() && rows > 0; ++column) {
+            row << table->item(0, column)->text();
+        }
+        FVerify_Device->FResult->Btn_Close->click();
+    });
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(row, (QStringList{FParGen->L_Port0_Baudrate->text(), after, before}));
+    device.Stop();
+
+    SimProcess erased;
+    ASSERT_TRUE(erased.Start({}));
+    Verify(erased.Device());
+    EXPECT_EQ(messages.texts(), QStringList{state.text(601)});
+}
