@@ -19,8 +19,11 @@ namespace {
 // Firmware files are hashed whole; anything larger is not a firmware file.
 constexpr qint64 kFirmwareMaxBytes = 64 * 1024 * 1024;
 constexpr int kResolutionDpi = 300;
-constexpr qreal kMarginMm = 15;
+// QTextDocument::print() keeps 2 cm clear on every side of the page by itself.
+constexpr qreal kMarginMm = 0;
 constexpr int kFontPoints = 9;
+// Any letter spacing turns ligatures off; this one is too small to see.
+constexpr qreal kLetterSpacing = 0.01;
 
 QByteArray Bytes_Of(const std::vector<std::uint8_t>& buffer, std::uint32_t length) {
     return QByteArray(reinterpret_cast<const char*>(buffer.data()),
@@ -61,14 +64,21 @@ QString Sha_Text(const QByteArray& bytes) {
 }
 
 QString Row(const QString& caption, const QString& value, const QString& valueStyle = {}) {
-    return QStringLiteral("<tr><td>%1</td><td%3>%2</td></tr>")
+    return QStringLiteral("<tr><td width=\"30%\">%1</td><td width=\"70%\"%3>%2</td></tr>")
         .arg(Escaped(caption), Escaped(value),
              valueStyle.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(valueStyle));
 }
 
-const QString kMono = QStringLiteral("font-family: monospace;");
+const QString kMono = QStringLiteral("font-family: monospace; font-size: 8pt;");
 
 }  // namespace
+
+QString Defaults_Note(const SheetContent& content, const QStringList& texts) {
+    if (!content.defaultsNoteSlot) return {};
+    const QString note = texts.value(*content.defaultsNoteSlot);
+    return *content.defaultsNoteSlot == kSlotSheetBadParGen ? note.arg(content.defaultsReason)
+                                                            : note;
+}
 
 const QStringList& Firmware_File_Names() {
     static const QStringList names = {QStringLiteral("rud52836.sim"),
@@ -128,14 +138,14 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
         "h1 { font-size: 15pt; } h2 { font-size: 11pt; margin-top: 10px; }"
         ".panel { font-weight: bold; background-color: #e8e8e8; }"
         "</style></head><body>");
-    html += QStringLiteral("<h1>%1</h1>").arg(Escaped(text(kSlotSheetTitle)));
+    html += QStringLiteral("<h1>%1</h1><p><b>%2</b></p>")
+                .arg(Escaped(text(kSlotSheetTitle)), Escaped(content.product));
 
     QString deviceType;
     for (const ParameterRow& row : content.parameters) {
         if (row.key == pargen_keys::Device_Type_Type) deviceType = row.shown;
     }
     html += QStringLiteral("<table>");
-    html += Row(content.product, QString());
     html += Row(text(kSlotSheetVersion), content.version);
     html += Row(text(kSlotSheetConfiguration), content.configurationName);
     html += Row(text(kSlotDeviceType), deviceType);
@@ -143,8 +153,7 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
                 content.written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     html += QStringLiteral("</table>");
     if (content.defaultsNoteSlot) {
-        html += QStringLiteral("<p><b>%1</b></p>")
-                    .arg(Escaped(text(*content.defaultsNoteSlot).arg(content.defaultsReason)));
+        html += QStringLiteral("<p><b>%1</b></p>").arg(Escaped(Defaults_Note(content, texts)));
     }
 
     html +=
@@ -165,7 +174,7 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
         html += QStringLiteral("<p>%1</p>")
                     .arg(Escaped(text(kSlotSheetNotCompiled).arg(content.compileError)));
     } else {
-        html += QStringLiteral("<table>");
+        html += QStringLiteral("<table width=\"100%\">");
         html += Row(text(kSlotSheetHex).arg(QStringLiteral("bank.bin")),
                     QString::fromLatin1(content.bank.toHex(' ').toUpper()), kMono);
         html +=
@@ -175,20 +184,19 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
         html += QStringLiteral("</table>");
     }
 
-    html += QStringLiteral("<h2>%1</h2><table>").arg(Escaped(text(kSlotSheetFirmware)));
+    html +=
+        QStringLiteral("<h2>%1</h2><table width=\"100%\">").arg(Escaped(text(kSlotSheetFirmware)));
+    // Each file on one line: its name and size, then its digest or why there is none.
     for (const FirmwareRecord& firmware : content.firmware) {
-        QString size;
-        QString digest;
         if (!firmware.present) {
-            digest = text(kSlotSheetMissing);
+            html += Row(firmware.name, text(kSlotSheetMissing));
         } else if (!firmware.problem.isEmpty()) {
-            digest = firmware.problem;
+            html += Row(firmware.name, firmware.problem);
         } else {
-            size = text(kSlotSheetBytes).arg(firmware.size);
-            digest = QString::fromLatin1(firmware.sha256.toHex());
+            html += Row(QStringLiteral("%1 (%2)").arg(firmware.name,
+                                                      text(kSlotSheetBytes).arg(firmware.size)),
+                        QString::fromLatin1(firmware.sha256.toHex()), kMono);
         }
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td style=\"%4\">%3</td></tr>")
-                    .arg(Escaped(firmware.name), Escaped(size), Escaped(digest), kMono);
     }
     html += QStringLiteral("</table></body></html>");
     return html;
@@ -211,6 +219,10 @@ QByteArray Sheet_Pdf(const SheetContent& content, const QStringList& texts) {
         QTextDocument document;
         QFont font = document.defaultFont();
         font.setPointSize(kFontPoints);
+        // Plain letters, no ligatures, so that the text copied or searched in the PDF is
+        // the text written.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
         document.setDefaultFont(font);
         document.setHtml(Sheet_Html(content, texts));
         document.print(&writer);

@@ -56,6 +56,9 @@ const QStringList& Firmware_File_Names();
 SheetContent Collect_Sheet(const AppState& state, const QString& product, const QString& version,
                            const QDateTime& written);
 
+// The sheet's note that it shows the defaults, and why; empty when it does not.
+QString Defaults_Note(const SheetContent& content, const QStringList& texts);
+
 // The CSV table: RFC 4180, UTF-8 with a byte-order mark, CRLF line ends; a header
 // row, then one row per parameter: panel, key, caption, value as shown, stored value.
 QByteArray Sheet_Csv(const SheetContent& content);
