@@ -17,25 +17,6 @@ constexpr int kMaxParGenDepth = 64;
 
 }  // namespace
 
-ParGenFile ParGenFile::Load_Regular(const QString& path) {
-    ParGenFile file;
-    RegularFileRead read = Read_Regular_File(path, kMaxParGenFileBytes);
-    if (read.problem == FileProblem::Missing) return file;
-    if (!read.ok()) {
-        file.state_ = State::Malformed;
-        file.errorText_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.reason);
-        return file;
-    }
-    QBuffer source(&read.bytes);
-    source.open(QIODevice::ReadOnly);
-    file.Parse(source);
-    if (file.state_ == State::Malformed) {
-        file.errorText_ =
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorText_);
-    }
-    return file;
-}
-
 ParGenFile ParGenFile::Load(const QString& path) {
     ParGenFile file;
     // Only a regular file is opened: a FIFO or device of that name would block the reading.

@@ -27,10 +27,6 @@ class ParGenFile {
     // file above 1 MiB, which is not read, one with a document type declaration, and a
     // name that is not a regular file (a folder, FIFO or device, never opened).
     static ParGenFile Load(const QString& path);
-    // The file `path` read only where it is a regular file of at most 1 MiB (never a FIFO
-    // or a device, which would block); else State::Malformed saying why. A missing file
-    // gives State::Missing, as in Load.
-    static ParGenFile Load_Regular(const QString& path);
 
     State state() const { return state_; }
     // When the file is malformed or unreadable: the file's name and the reason,

@@ -47,7 +47,7 @@ VerifyOutcome Verify_Image(const AppState& state, const QByteArray& image) {
 }
 
 VerifyOutcome Verify_ParGen_File(const AppState& state, const QString& parGenFile) {
-    const ParGenFile other = ParGenFile::Load_Regular(parGenFile);
+    const ParGenFile other = ParGenFile::Load(parGenFile);
     if (other.state() != ParGenFile::State::Loaded) {
         const QString why = other.state() == ParGenFile::State::Missing
                                 ? File_Problem_Text(FileProblem::Missing, 0)
@@ -55,7 +55,7 @@ VerifyOutcome Verify_ParGen_File(const AppState& state, const QString& parGenFil
         return Refused(
             state.text(kSlotVerifyNotParGen).arg(QDir::toNativeSeparators(parGenFile), why));
     }
-    const ParGenFile own = ParGenFile::Load_Regular(state.ParGenFile);
+    const ParGenFile own = ParGenFile::Load(state.ParGenFile);
     if (own.state() == ParGenFile::State::Malformed) return Refused(own.Error_Text());
     const ParGenValues theirs = Read_ParGen_Values(other);
     return Compared(state, Read_ParGen_Values(own), theirs, Value_Findings(theirs));

@@ -643,6 +643,8 @@ TEST_F(WholeProgram, EndedFromOutsideDuringAReadItLeavesNothing) {
         EXPECT_EQ(Read_File(target), earlier) << c.name;
         device.stop();
     }
+}
+
 // "--verify-project FILE": the device's configuration block is compared with FILE padded
 // with zeros; nothing is written to the device, and the exit code tells equal (0),
 // different (6), no device (3), a transfer that failed (5) or a FILE that cannot be used
