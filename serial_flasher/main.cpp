@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "SerialFlasherApp.h"
+#include "common/WindowStyle.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Apply_Program_Font();
     return Run_Serial_Flasher(QApplication::arguments().mid(1));
 }

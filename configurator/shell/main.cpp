@@ -2,12 +2,14 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "common/WindowStyle.h"
 #include "shell/AppWindows.h"
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Apply_Program_Font();
     Create_Windows(App(), QCoreApplication::applicationDirPath());
     FFabricoreFirmWare->setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FFabricoreFirmWare->size(),
