@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -10,18 +11,6 @@
 #include <QWidget>
 
 namespace {
-
-// Verdana where it is installed; else Tahoma (on every Windows), else DejaVu Sans (Linux,
-// and Wine with the system's fonts). A missing Verdana must not fall to whatever the font
-// matcher picks: under Wine that was a wide mathematical serif face.
-QFont Window_Font() {
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Verdana"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kFontPixels);
-    return font;
-}
 
 const char* const kButtonStyle =
     "QPushButton { background-color: rgb(248, 247, 237); border: 1px solid rgb(192, 192, 192);"
@@ -35,6 +24,33 @@ const char* const kButtonStyle =
     "QToolButton:pressed { background-color: rgb(214, 224, 240); }";
 
 }  // namespace
+
+const QStringList& Window_Font_Families() {
+    static const QStringList families{QStringLiteral("Verdana"), QStringLiteral("Tahoma"),
+                                      QStringLiteral("DejaVu Sans")};
+    return families;
+}
+
+QFont Window_Font(const QString& preferred) {
+    QStringList families = Window_Font_Families();
+    if (!preferred.isEmpty()) {
+        families.removeAll(preferred);
+        families.prepend(preferred);
+    }
+    QFont font;
+    font.setFamilies(families);
+    // A face missing from the list must not fall to whatever the font matcher picks: under
+    // Wine that was a serif face, in which apostrophes are blank.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+void Apply_Program_Font() {
+    // Without a class name this also drops the faces the platform gave to single classes of
+    // widgets, which Wine's font matching turned into a serif face.
+    QApplication::setFont(Window_Font());
+}
 
 void Apply_Window_Style(QWidget* window) {
     QPalette palette = window->palette();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 class QLabel;
@@ -21,6 +23,19 @@ constexpr int kCodeFontPixels = 32;  // 24 pt at 96 dpi
 // description, the button band at the bottom OK and Cancel.
 constexpr int kTitleBandHeight = 69;   // pixels
 constexpr int kButtonBandHeight = 40;  // pixels
+
+// The windows' type faces, in the order they are tried: Verdana where it is installed, else
+// Tahoma (on every Windows), else DejaVu Sans (Linux, and Wine with the system's fonts).
+const QStringList& Window_Font_Families();
+
+// The windows' font, kFontPixels high, in the faces above; `preferred` (when given) is tried
+// before them.
+QFont Window_Font(const QString& preferred = QString());
+
+// Makes the windows' font the font of every widget of the program, also of those for which
+// the platform names a face of its own (message boxes, buttons, lists, fields, tool tips).
+// Call once, after the QApplication exists and before the first window.
+void Apply_Program_Font();
 
 // Background colour, font and button style for a top-level window.
 void Apply_Window_Style(QWidget* window);

@@ -32,7 +32,10 @@ head -c "$PROJECT_BYTES" /dev/urandom >"$WORK/bank.bin"
 FRAMES=$(( 2 * ((FIRMWARE_BYTES + BLOCK - 1) / BLOCK + (PROJECT_BYTES + BLOCK - 1) / BLOCK) ))
 
 # Wine's own processes started once, for the whole run, so that the server's time is counted.
-wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: fine
+# A server already running is used as it is; one started here is ended on the way out.
+if wineserver -p </dev/null >/dev/null 2>&1; then
+    trap 'stop_simulators; rm -rf "$WORK"; wineserver -k >/dev/null 2>&1' EXIT
+fi
 "$WINE_RUN" wineboot </dev/null >/dev/null 2>&1 || true
 # The server of this prefix is the one working in the folder named after the prefix's device
 # and inode (other prefixes may have servers of their own).

@@ -8,24 +8,16 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "common/WindowStyle.h"
+
 TFUpdate* FUpdate = nullptr;
 
 namespace {
 
-constexpr int kFontPixels = 11;
 constexpr int kStartDelayMs = 300;    // T_Avvio_Auto
 constexpr int kProgressTickMs = 100;  // T_Auto
 constexpr QSize kAutoClientSize(402, 162);
 constexpr QSize kServiceClientSize(442, 237);
-
-QFont Window_Font(const QString& family, bool bold = false) {
-    QFont font;
-    font.setFamilies({family, "Tahoma", "Verdana", "DejaVu Sans"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(kFontPixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* Make_Label(QWidget* parent, const QString& text, QPoint at) {
     auto* label = new QLabel(text, parent);
@@ -53,7 +45,7 @@ TFUpdate::~TFUpdate() {
 
 void TFUpdate::FormCreate() {
     setWindowTitle("DA52837 Serial Update");
-    setFont(Window_Font("Tahoma"));
+    setFont(Window_Font(QStringLiteral("Tahoma")));
     Build_Auto_Panel();
     Build_Service_Panel();
 
@@ -81,7 +73,8 @@ void TFUpdate::Build_Auto_Panel() {
     Panel_Auto = new QWidget(this);
     Panel_Auto->setGeometry(0, 0, 401, 161);
 
-    const QFont statusFont = Window_Font("Verdana", true);
+    QFont statusFont = Window_Font(QStringLiteral("Verdana"));
+    statusFont.setBold(true);
     struct RowPlace {
         StatusRow row;
         QPoint caption;

@@ -3,6 +3,7 @@
 #include <QStyle>
 
 #include "common/ProgramPicture.h"
+#include "common/WindowStyle.h"
 #include "shell/AppWindows.h"
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(Program_Icon());
+    Apply_Program_Font();
     Create_Windows(App(), QCoreApplication::applicationDirPath());
     FFabricoreFirmWare->setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FFabricoreFirmWare->size(),

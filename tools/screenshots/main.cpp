@@ -14,9 +14,11 @@
 #include "ConfiguratorShots.h"
 #include "FlasherShots.h"
 #include "ShotFolder.h"
+#include "common/WindowStyle.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Apply_Program_Font();  // as the programs do
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "Usage: make_screenshots PROGRAM_FOLDER PICTURE_FOLDER\n");
