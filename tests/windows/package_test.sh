@@ -52,16 +52,25 @@ for dll in $(find "$folder" -maxdepth 1 -name '*.dll' -printf '%f\n' | tr 'A-Z' 
     grep -qx "$dll" <<<"$imported" || fail "$dll is shipped but nothing imports it"
 done
 
-# The configurator creates its folders where it lies; it is still running after 8 s. (Wine
-# hides QT_* variables: it runs on Windows' own platform, here without a display.)
+# The configurator creates its folders where it lies and keeps running. (Wine hides QT_*
+# variables: it runs on Windows' own platform, here without a display.) The wait for the
+# folders is bounded by the clock: a loaded machine starts Wine slowly.
 rmdir "$folder/MASTER" "$folder/PROJECTS"
-set +e
-(cd "$WORK" && timeout 8 wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1)
-status=$?
-set -e
+(cd "$WORK" && exec wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1) &
+configurator=$!
+deadline=$((SECONDS + 60))
+until [ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ]; do
+    kill -0 $configurator 2>/dev/null ||
+        { cat "$WORK/configurator.log"; fail "configurator.exe ended instead of running"; }
+    [ $SECONDS -lt $deadline ] || fail "configurator.exe made no folders within 60 s"
+    sleep 0.5
+done
+sleep 2
+kill -0 $configurator 2>/dev/null ||
+    { cat "$WORK/configurator.log"; fail "configurator.exe ended instead of running"; }
+kill $configurator
+wait $configurator 2>/dev/null || true
 wineserver -k 2>/dev/null || true
-[ "$status" -eq 124 ] || { cat "$WORK/configurator.log"; fail "configurator.exe ended with $status instead of running"; }
-[ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ] || fail "configurator.exe made no folders"
 
 # SerialFlasher.exe without arguments: its service window, closed as a user closes it.
 cat >"$WORK/service_window.sh" <<'SCRIPT'
