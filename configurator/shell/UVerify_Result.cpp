@@ -20,10 +20,13 @@ constexpr QRect kTableRect(16, 52, 608, 220);
 constexpr QRect kFindingsRect(16, 280, 608, 64);
 constexpr int kButtonTop = 352;
 constexpr int kClientHeight = kButtonTop + kButtonBandHeight;
-constexpr QRect kCloseRect(16, 6, 110, 28);
-constexpr QRect kWriteRect(232, 6, 190, 28);
-constexpr QRect kSaveRect(428, 6, 196, 28);
-constexpr int kCaptionColumnWidth = 250;
+constexpr QRect kCloseRect(16, 6, 100, 28);
+constexpr QRect kWriteRect(128, 6, 220, 28);
+constexpr QRect kSaveRect(354, 6, 270, 28);
+// The caption column names the panel too (both ports have a baud rate); the device's or
+// file's value takes the rest.
+constexpr int kCaptionColumnWidth = 260;
+constexpr int kValueColumnWidth = 170;
 
 constexpr int kSlotCaption = 590;
 constexpr int kSlotColumnParameter = 608;
@@ -55,6 +58,7 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
     ACG_Differences->setSelectionBehavior(QAbstractItemView::SelectRows);
     ACG_Differences->verticalHeader()->hide();
     ACG_Differences->setColumnWidth(0, kCaptionColumnWidth);
+    ACG_Differences->setColumnWidth(1, kValueColumnWidth);
     ACG_Differences->horizontalHeader()->setStretchLastSection(true);
     L_Findings = new QLabel(this);
     L_Findings->setGeometry(kFindingsRect);
