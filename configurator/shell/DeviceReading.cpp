@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -87,6 +88,18 @@ PortRow Make_Port_Row(QWidget* parent, int top, int width) {
     // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
     row.choice->setEditable(Port_Choice_Accepts_Typed_Path());
     row.choice->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* typed = row.choice->lineEdit()) {
+        // An editable choice keeps Return for itself; Enter in it still presses the dialog's
+        // default button, as everywhere else in the dialog.
+        QObject::connect(typed, &QLineEdit::returnPressed, row.choice, [choice = row.choice] {
+            for (QPushButton* button : choice->window()->findChildren<QPushButton*>()) {
+                if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+    }
     row.refresh = new QToolButton(row.panel);
     row.refresh->setGeometry(kPortListRect);
     row.refresh->setIcon(row.panel->style()->standardIcon(QStyle::SP_BrowserReload));

@@ -81,6 +81,7 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     L_Ethernet = new QLabel(P_Ethernet);
     L_Ethernet->setGeometry(kEthernetNoteRect);
     L_Ethernet->setWordWrap(true);
+    L_Ethernet->setTextFormat(Qt::PlainText);
     P_Ethernet->hide();
 
     const ReadButtons buttons =

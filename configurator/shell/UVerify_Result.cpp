@@ -52,6 +52,8 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
     L_Intro = new QLabel(this);
     L_Intro->setGeometry(kIntroRect);
     L_Intro->setWordWrap(true);
+    // Names, paths and language texts are shown as they are, never as rich text.
+    L_Intro->setTextFormat(Qt::PlainText);
     ACG_Differences = new QTableWidget(0, 3, this);
     ACG_Differences->setGeometry(kTableRect);
     ACG_Differences->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,6 +65,7 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
     L_Findings = new QLabel(this);
     L_Findings->setGeometry(kFindingsRect);
     L_Findings->setWordWrap(true);
+    L_Findings->setTextFormat(Qt::PlainText);
     L_Findings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     QWidget* buttons = Make_Band(this, kClientWidth, kButtonTop, kButtonBandHeight);
