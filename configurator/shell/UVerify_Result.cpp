@@ -103,7 +103,8 @@ void TFVerify_Result::Show_Outcome(const QString& intro, const VerifyOutcome& ou
     ACG_Differences->setRowCount(int(outcome.rows.size()));
     for (int row = 0; row < int(outcome.rows.size()); ++row) {
         const ParameterDifference& difference = outcome.rows[size_t(row)];
-        const QString cells[3] = {difference.caption, difference.thisShown, difference.otherShown};
+        const QString cells[3] = {difference.panel + QStringLiteral(": ") + difference.caption,
+                                  difference.thisShown, difference.otherShown};
         for (int column = 0; column < 3; ++column) {
             ACG_Differences->setItem(row, column, new QTableWidgetItem(cells[column]));
         }

@@ -8,6 +8,7 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
+#include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UVerify_Device.h"
