@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "update/ComPorts.h"
+#include "update/ProgramStart.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ namespace {
 constexpr QPoint kRowLabelPos(16, 4);
 constexpr QRect kPortRect(35, 23, 342, 22);
 constexpr QRect kPortListRect(383, 18, 34, 28);
+constexpr QPoint kCodePos(16, 8);
+constexpr QPoint kDescriptionPos(16, 42);
+constexpr QRect kCancelRect(16, 6, 110, 28);
+constexpr QRect kFileRect(132, 6, 138, 28);
+constexpr QRect kActionRect(276, 6, 141, 28);
 
 const QString kReadFileName = QStringLiteral("device.bin");
 
@@ -43,6 +50,35 @@ QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& i
     return button;
 }
 
+ProgramStarter Waiting_Program_Starter(QWidget* parent) {
+    return [parent](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
+        if (!run.started) Messages().Error(parent, run.error);
+    };
+}
+
+TitleBand Make_Title_Band(QWidget* parent, int width) {
+    TitleBand band;
+    band.panel = Make_Band(parent, width, 0, kTitleBandHeight);
+    band.code = Make_Label(band.panel, kCodePos.x(), kCodePos.y(), LabelLook::Code);
+    band.description =
+        Make_Label(band.panel, kDescriptionPos.x(), kDescriptionPos.y(), LabelLook::Bold);
+    return band;
+}
+
+ReadButtons Make_Read_Buttons(QWidget* parent, int width, int top, const QIcon& actionIcon) {
+    ReadButtons band;
+    band.panel = Make_Band(parent, width, top, kButtonBandHeight);
+    QStyle* style = parent->style();
+    band.cancel = Make_Icon_Button(band.panel, kCancelRect,
+                                   style->standardIcon(QStyle::SP_DialogCancelButton));
+    band.file =
+        Make_Icon_Button(band.panel, kFileRect, style->standardIcon(QStyle::SP_DialogOpenButton));
+    band.action = Make_Icon_Button(band.panel, kActionRect, actionIcon);
+    band.action->setDefault(true);
+    return band;
+}
+
 PortRow Make_Port_Row(QWidget* parent, int top, int width) {
     PortRow row;
     row.panel = Make_Band(parent, width, top, kPortRowHeight);
@@ -52,6 +88,18 @@ PortRow Make_Port_Row(QWidget* parent, int top, int width) {
     // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
     row.choice->setEditable(Port_Choice_Accepts_Typed_Path());
     row.choice->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* typed = row.choice->lineEdit()) {
+        // An editable choice keeps Return for itself; Enter in it still presses the dialog's
+        // default button, as everywhere else in the dialog.
+        QObject::connect(typed, &QLineEdit::returnPressed, row.choice, [choice = row.choice] {
+            for (QPushButton* button : choice->window()->findChildren<QPushButton*>()) {
+                if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+    }
     row.refresh = new QToolButton(row.panel);
     row.refresh->setGeometry(kPortListRect);
     row.refresh->setIcon(row.panel->style()->standardIcon(QStyle::SP_BrowserReload));

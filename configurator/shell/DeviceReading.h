@@ -33,6 +33,28 @@ QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& i
 using ProgramStarter =
     std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
 
+// Starts and waits with the standard wait; a program that cannot be started is reported in
+// an error box over `parent`.
+ProgramStarter Waiting_Program_Starter(QWidget* parent);
+
+// The title band: the software code and the dialog's description.
+struct TitleBand {
+    QFrame* panel = nullptr;
+    QLabel* code = nullptr;
+    QLabel* description = nullptr;
+};
+TitleBand Make_Title_Band(QWidget* parent, int width);
+
+// The button band at the bottom of `parent`: Cancel, From File... and the dialog's own
+// action, which is the default button (Enter anywhere starts it; Escape cancels).
+struct ReadButtons {
+    QFrame* panel = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* file = nullptr;
+    QPushButton* action = nullptr;
+};
+ReadButtons Make_Read_Buttons(QWidget* parent, int width, int top, const QIcon& actionIcon);
+
 // The port row of the update dialog's serial form: its label, the port choice (which also
 // takes a typed device path where device paths are used) and the button that lists the
 // ports again.

@@ -31,9 +31,6 @@ constexpr int kRowHeight = 51;
 constexpr int kClientHeight = kTitleBandHeight + 2 * kRowHeight + kButtonBandHeight;
 constexpr QPoint kRowLabelPos(16, 4);
 constexpr QRect kNameRect(35, 23, 382, 21);
-constexpr QRect kCancelRect(16, 6, 110, 28);
-constexpr QRect kFileRect(132, 6, 138, 28);
-constexpr QRect kReadRect(276, 6, 141, 28);
 
 constexpr int kSlotCaption = 500;
 constexpr int kSlotDescription = 501;
@@ -60,9 +57,10 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
     Apply_Window_Style(this);
     setFixedSize(kClientWidth, kClientHeight);
 
-    P_Title = Make_Band(this, kClientWidth, 0, kTitleBandHeight);
-    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
-    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
 
     P_Name = Make_Band(this, kClientWidth, kTitleBandHeight, kRowHeight);
     L_Name = Make_Label(P_Name, kRowLabelPos.x(), kRowLabelPos.y(), LabelLook::Plain);
@@ -75,14 +73,13 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
     CB_COM_Port = port.choice;
     Btn_COM_List = port.refresh;
 
-    P_Button = Make_Band(this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonBandHeight);
-    Btn_Cancel = Make_Icon_Button(P_Button, kCancelRect,
-                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
-    Btn_File =
-        Make_Icon_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Btn_Read = Make_Icon_Button(P_Button, kReadRect, Button_Icon(ButtonPicture::Read, kIconSize));
-    // Enter anywhere in the dialog starts the read; Escape cancels (QDialog's own).
-    Btn_Read->setDefault(true);
+    const ReadButtons buttons =
+        Make_Read_Buttons(this, kClientWidth, kClientHeight - kButtonBandHeight,
+                          Button_Icon(ButtonPicture::Read, kIconSize));
+    P_Button = buttons.panel;
+    Btn_Cancel = buttons.cancel;
+    Btn_File = buttons.file;
+    Btn_Read = buttons.action;
 
     setTabOrder(E_Name, CB_COM_Port);
     setTabOrder(CB_COM_Port, Btn_COM_List);
@@ -100,10 +97,7 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
         return QFileDialog::getOpenFileName(this, state_.text(kSlotFileTitle), state_.ProjectsDir,
                                             state_.text(kSlotFileFilter));
     };
-    Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
-        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
-        if (!run.started) Messages().Error(this, run.error);
-    };
+    Start_Program = Waiting_Program_Starter(this);
     Set_Lang();
 }
 

@@ -31,9 +31,6 @@ namespace {
 constexpr int kClientWidth = 449;
 constexpr int kClientHeight = kTitleBandHeight + kPortRowHeight + kButtonBandHeight;
 constexpr QRect kEthernetNoteRect(16, 4, 417, 44);
-constexpr QRect kCancelRect(16, 6, 110, 28);
-constexpr QRect kFileRect(132, 6, 138, 28);
-constexpr QRect kVerifyRect(276, 6, 141, 28);
 
 // Texts shared with Read from Device: the port row and its buttons.
 constexpr int kSlotPortLabel = 503;
@@ -69,9 +66,10 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     Apply_Window_Style(this);
     setFixedSize(kClientWidth, kClientHeight);
 
-    P_Title = Make_Band(this, kClientWidth, 0, kTitleBandHeight);
-    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
-    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
 
     const PortRow port = Make_Port_Row(this, kTitleBandHeight, kClientWidth);
     P_Serial = port.panel;
@@ -83,17 +81,16 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     L_Ethernet = new QLabel(P_Ethernet);
     L_Ethernet->setGeometry(kEthernetNoteRect);
     L_Ethernet->setWordWrap(true);
+    L_Ethernet->setTextFormat(Qt::PlainText);
     P_Ethernet->hide();
 
-    P_Button = Make_Band(this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonBandHeight);
-    Btn_Cancel = Make_Icon_Button(P_Button, kCancelRect,
-                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
-    Btn_File =
-        Make_Icon_Button(P_Button, kFileRect, style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Btn_Verify =
-        Make_Icon_Button(P_Button, kVerifyRect, Button_Icon(ButtonPicture::Verify, kIconSize));
-    // Enter anywhere in the dialog starts the verify; Escape cancels (QDialog's own).
-    Btn_Verify->setDefault(true);
+    const ReadButtons buttons =
+        Make_Read_Buttons(this, kClientWidth, kClientHeight - kButtonBandHeight,
+                          Button_Icon(ButtonPicture::Verify, kIconSize));
+    P_Button = buttons.panel;
+    Btn_Cancel = buttons.cancel;
+    Btn_File = buttons.file;
+    Btn_Verify = buttons.action;
 
     setTabOrder(CB_COM_Port, Btn_COM_List);
     setTabOrder(Btn_COM_List, Btn_Verify);
@@ -114,10 +111,7 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     Ask_Name = [this] {
         return QInputDialog::getText(this, state_.text(kSlotCaption), state_.text(kSlotNameLabel));
     };
-    Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
-        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
-        if (!run.started) Messages().Error(this, run.error);
-    };
+    Start_Program = Waiting_Program_Starter(this);
     Set_Lang();
 }
 

@@ -20,10 +20,13 @@ constexpr QRect kTableRect(16, 52, 608, 220);
 constexpr QRect kFindingsRect(16, 280, 608, 64);
 constexpr int kButtonTop = 352;
 constexpr int kClientHeight = kButtonTop + kButtonBandHeight;
-constexpr QRect kCloseRect(16, 6, 110, 28);
-constexpr QRect kWriteRect(232, 6, 190, 28);
-constexpr QRect kSaveRect(428, 6, 196, 28);
-constexpr int kCaptionColumnWidth = 250;
+constexpr QRect kCloseRect(16, 6, 100, 28);
+constexpr QRect kWriteRect(128, 6, 220, 28);
+constexpr QRect kSaveRect(354, 6, 270, 28);
+// The caption column names the panel too (both ports have a baud rate); the device's or
+// file's value takes the rest.
+constexpr int kCaptionColumnWidth = 260;
+constexpr int kValueColumnWidth = 170;
 
 constexpr int kSlotCaption = 590;
 constexpr int kSlotColumnParameter = 608;
@@ -49,16 +52,20 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
     L_Intro = new QLabel(this);
     L_Intro->setGeometry(kIntroRect);
     L_Intro->setWordWrap(true);
+    // Names, paths and language texts are shown as they are, never as rich text.
+    L_Intro->setTextFormat(Qt::PlainText);
     ACG_Differences = new QTableWidget(0, 3, this);
     ACG_Differences->setGeometry(kTableRect);
     ACG_Differences->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ACG_Differences->setSelectionBehavior(QAbstractItemView::SelectRows);
     ACG_Differences->verticalHeader()->hide();
     ACG_Differences->setColumnWidth(0, kCaptionColumnWidth);
+    ACG_Differences->setColumnWidth(1, kValueColumnWidth);
     ACG_Differences->horizontalHeader()->setStretchLastSection(true);
     L_Findings = new QLabel(this);
     L_Findings->setGeometry(kFindingsRect);
     L_Findings->setWordWrap(true);
+    L_Findings->setTextFormat(Qt::PlainText);
     L_Findings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     QWidget* buttons = Make_Band(this, kClientWidth, kButtonTop, kButtonBandHeight);
@@ -96,7 +103,8 @@ void TFVerify_Result::Show_Outcome(const QString& intro, const VerifyOutcome& ou
     ACG_Differences->setRowCount(int(outcome.rows.size()));
     for (int row = 0; row < int(outcome.rows.size()); ++row) {
         const ParameterDifference& difference = outcome.rows[size_t(row)];
-        const QString cells[3] = {difference.caption, difference.thisShown, difference.otherShown};
+        const QString cells[3] = {difference.panel + QStringLiteral(": ") + difference.caption,
+                                  difference.thisShown, difference.otherShown};
         for (int column = 0; column < 3; ++column) {
             ACG_Differences->setItem(row, column, new QTableWidgetItem(cells[column]));
         }

@@ -20,6 +20,7 @@
 #include "shell/ReadConfiguration.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/URead_Device.h"
+#include "support/FifoFiles.h"
 #include "support/Platform.h"
 #include "update/UBoot.h"
 

@@ -150,3 +150,27 @@ TEST_F(ReadFromDevice, FromAFile) {
     EXPECT_EQ(file.Value("Ethernet_EN_GAT"), "0");
     EXPECT_EQ(file.Value("Port_1_DevID"), "0");
 }
+
+// A chosen file that is no image: refused with a message, nothing created; a FIFO is never
+// opened (it would block the window until something writes into it).
+TEST_F(ReadFromDevice, FromFileRefusesWhatIsNoImageFile) {
+    Start_With_Device(QByteArray());
+    ASSERT_TRUE(QDir().mkpath(dir.file("folder.bin")));
+    Make_Fifo_Or_File(dir.file("fifo.bin"));
+    ::Write_File(dir.file("large.bin"), QByteArray(2049, '\x04'));
+    for (const char* name : {"folder.bin", "fifo.bin", "large.bin", "missing.bin"}) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        const QString path = dir.file(name);
+        FRead_Device->Choose_File = [path] { return path; };
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FRead_Device->E_Name->setText("New");
+            FRead_Device->Btn_File->click();
+        });
+        FFabricoreFirmWare->Btn_Read->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+        EXPECT_TRUE(Project_Folders().isEmpty());
+    }
+}

@@ -8,6 +8,7 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
+#include "settings/CategoryPanel.h"
 #include "settings/UParGen.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UVerify_Device.h"
@@ -100,7 +101,9 @@ TEST_F(VerifyDeviceProgram, WrittenThenChangedThenErased) {
     });
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(row, (QStringList{FParGen->L_Port0_Baudrate->text(), after, before}));
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0], FParGen->CP_Port0->caption() + ": " + FParGen->L_Port0_Baudrate->text());
+    EXPECT_EQ(row.mid(1), (QStringList{after, before}));
     device.Stop();
 
     SimProcess erased;
