@@ -165,7 +165,8 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
             html += QStringLiteral("<tr><td class=\"panel\" colspan=\"2\">%1</td></tr>")
                         .arg(Escaped(panel));
         }
-        html += Row(row.caption, row.shown);
+        // Blanks typed in an edit are kept, as the dialog shows them.
+        html += Row(row.caption, row.shown, QStringLiteral("white-space: pre-wrap;"));
     }
     html += QStringLiteral("</table>");
 
