@@ -15,3 +15,6 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" --target make_screenshots bootsim program_folder
 QT_QPA_PLATFORM=offscreen "$BUILD/tools/make_screenshots" "$BUILD/dist" "$ROOT/docs"
+# The configuration sheet's first page, from the PDF the picture tool wrote.
+pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$ROOT/docs/configuration_sheet.pdf" "$ROOT/docs/configuration_sheet"
+rm -f "$ROOT/docs/configuration_sheet.pdf"

@@ -64,7 +64,7 @@ QString Sha_Text(const QByteArray& bytes) {
 }
 
 QString Row(const QString& caption, const QString& value, const QString& valueStyle = {}) {
-    return QStringLiteral("<tr><td width=\"30%\">%1</td><td width=\"70%\"%3>%2</td></tr>")
+    return QStringLiteral("<tr><td width=\"33%\">%1</td><td width=\"67%\"%3>%2</td></tr>")
         .arg(Escaped(caption), Escaped(value),
              valueStyle.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(valueStyle));
 }
@@ -165,7 +165,8 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
             html += QStringLiteral("<tr><td class=\"panel\" colspan=\"2\">%1</td></tr>")
                         .arg(Escaped(panel));
         }
-        html += Row(row.caption, row.shown);
+        // Blanks typed in an edit are kept, as the dialog shows them.
+        html += Row(row.caption, row.shown, QStringLiteral("white-space: pre-wrap;"));
     }
     html += QStringLiteral("</table>");
 

@@ -156,6 +156,23 @@ void Draw_Read(QPainter& p) {
     p.drawPath(arrow);
 }
 
+// A written sheet: lines of text, a check mark at its foot.
+void Draw_Record(QPainter& p) {
+    Draw_Sheet(p);
+    p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap));
+    for (int line = 0; line < 4; ++line) {
+        const qreal y = 30 + line * 12;
+        p.drawLine(QPointF(30, y), QPointF(line == 0 ? 56 : 70, y));
+    }
+    p.setPen(QPen(kGreen, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath check;
+    check.moveTo(34, 78);
+    check.lineTo(44, 86);
+    check.lineTo(64, 68);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(check);
+}
+
 // The device's chip with a check mark: its configuration compared and found.
 void Draw_Verify(QPainter& p) {
     p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap));
@@ -211,6 +228,9 @@ QIcon Button_Icon(ButtonPicture picture, int size) {
             break;
         case ButtonPicture::Read:
             Draw_Read(painter);
+            break;
+        case ButtonPicture::Record:
+            Draw_Record(painter);
             break;
         case ButtonPicture::Verify:
             Draw_Verify(painter);

@@ -1,8 +1,10 @@
 #include "shell/UFabricoreFirmWare.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -11,11 +13,13 @@
 #include <QRect>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "language/QtLanguage.h"
 #include "language/ULanguage.h"
+#include "records/ConfigurationSheet.h"
 #include "settings/UParGen.h"
 #include "shell/ButtonIcons.h"
 #include "shell/ControlClick.h"
@@ -23,12 +27,14 @@
 #include "shell/MakerWeb.h"
 #include "shell/ProjectFolders.h"
 #include "shell/SettingsFile.h"
+#include "shell/SheetSaveDialog.h"
 #include "shell/UAbout.h"
 #include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/VersionCheck.h"
 #include "shell/UVerify_Device.h"
 #include "shell/VersionQuery.h"
 #include "update/UBoot.h"
@@ -62,6 +68,7 @@ constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_
 constexpr int kStepButtonLeft = 80;
 constexpr int kOpenButtonLeft = 258;    // beside Btn_New in the first row
 constexpr int kReadButtonLeft = 436;    // beside Btn_Open
+constexpr int kSheetButtonLeft = 258;   // beside Btn_Prm_Gen
 constexpr int kVerifyButtonLeft = 258;  // beside Btn_CreateBin in the third row
 constexpr int kStepButtonTops[3] = {112, 156, 200};
 constexpr int kStepButtonWidth = 170;
@@ -99,6 +106,8 @@ constexpr int kSlotHintSetCommunication = 24;
 constexpr int kSlotHintUpdateDevice = 26;
 constexpr int kSlotReadFromDevice = 60;
 constexpr int kSlotHintReadFromDevice = 61;
+constexpr int kSlotConfigurationSheet = 560;
+constexpr int kSlotHintConfigurationSheet = 561;
 constexpr int kSlotVerifyDevice = 590;
 constexpr int kSlotHintVerifyDevice = 591;
 
@@ -192,6 +201,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Btn_Open = stepButton(kOpenButtonLeft, 0, ButtonPicture::Open);
     Btn_Read = stepButton(kReadButtonLeft, 0, ButtonPicture::Read);
     Btn_Prm_Gen = stepButton(kStepButtonLeft, 1, ButtonPicture::Settings);
+    Btn_Sheet = stepButton(kSheetButtonLeft, 1, ButtonPicture::Record);
     Btn_CreateBin = stepButton(kStepButtonLeft, 2, ButtonPicture::Update);
     Btn_Verify = stepButton(kVerifyButtonLeft, 2, ButtonPicture::Verify);
 
@@ -213,7 +223,8 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
 
     for (QAbstractButton* button :
          std::initializer_list<QAbstractButton*>{Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info,
-                                                 Btn_Opz, Btn_Prm_Gen, Btn_CreateBin, Btn_Verify}) {
+                                                 Btn_Opz, Btn_Prm_Gen, Btn_Sheet, Btn_CreateBin,
+                                                 Btn_Verify}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -222,6 +233,14 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     connect(Timer_Update, &QTimer::timeout, this, &TFFabricoreFirmWare::Timer_UpdateTimer);
     HTTP1 = new VersionQuery(Maker_Web_Base(), this);
     connect(HTTP1, &VersionQuery::Answered, this, &TFFabricoreFirmWare::Version_Answered);
+
+    Choose_Sheet_File = [this](const QString& proposed) {
+        std::unique_ptr<QFileDialog> dialog(Make_Sheet_Save_Dialog(this, state_, proposed));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+            return QString();
+        }
+        return dialog->selectedFiles().constFirst();
+    };
 }
 
 void TFFabricoreFirmWare::Switch_Update_Timer() {
@@ -259,7 +278,8 @@ void TFFabricoreFirmWare::Set_Files() {
 }
 
 void TFFabricoreFirmWare::Show_Configuration_Lines() {
-    // Verify compares with the open configuration: there must be one.
+    // Both compare or record the open configuration: there must be one.
+    Btn_Sheet->setEnabled(!state_.ProjectDir.isEmpty());
     Btn_Verify->setEnabled(!state_.ProjectDir.isEmpty());
     if (!state_.ProjectDir.isEmpty()) {
         Set_Label_Text(L_Name_Conf, state_.text(kSlotOpenedConfiguration));
@@ -283,12 +303,14 @@ void TFFabricoreFirmWare::Set_Lang() {
     Btn_Read->setText(state_.text(kSlotReadFromDevice));
     Btn_CreateBin->setText(state_.text(kSlotUpdateDevice));
     Btn_Prm_Gen->setText(state_.text(kSlotSetCommunication));
+    Btn_Sheet->setText(state_.text(kSlotConfigurationSheet));
     Btn_Verify->setText(state_.text(kSlotVerifyDevice));
     Show_Configuration_Lines();
     Set_Hint(Btn_New, state_.text(kSlotHintNew));
     Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
     Set_Hint(Btn_Read, state_.text(kSlotHintReadFromDevice));
     Set_Hint(Btn_Prm_Gen, state_.text(kSlotHintSetCommunication));
+    Set_Hint(Btn_Sheet, state_.text(kSlotHintConfigurationSheet));
     Set_Hint(Btn_CreateBin, state_.text(kSlotHintUpdateDevice));
     Set_Hint(Btn_Verify, state_.text(kSlotHintVerifyDevice));
     if (LL_Update->isVisibleTo(this)) Show_Update_Link();
@@ -328,10 +350,25 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
         Messages().Error(this, state_.text(kSlotProjectNotValid));
     } else if (sender == Btn_Prm_Gen) {
         if (FParGen) FParGen->exec();
+    } else if (sender == Btn_Sheet) {
+        Save_Configuration_Sheet();
     } else if (sender == Btn_CreateBin) {
         Update_Device();
     } else if (sender == Btn_Verify) {
         Verify_Device();
+    }
+}
+
+void TFFabricoreFirmWare::Save_Configuration_Sheet() {
+    const QString path =
+        Choose_Sheet_File ? Choose_Sheet_File(Proposed_Sheet_Path(state_)) : QString();
+    if (path.isEmpty()) return;
+    const SheetContent content =
+        Collect_Sheet(state_, state_.SwCodeText + QLatin1Char(' ') + state_.SwDescText,
+                      kSoftwareVersion, QDateTime::currentDateTime());
+    const OpResult written = Write_Sheet(content, state_.LangTexts, path, Sheet_Format_Of(path));
+    if (!written.ok()) {
+        Messages().Error(this, written.Error_Text());
     }
 }
 

@@ -43,6 +43,9 @@ class TFFabricoreFirmWare : public QWidget {
     // reported in an error box naming it.
     void Start_Program(const QString& NomeSW, const ProgramArguments& Parameter, int tipo);
     void Update_Device();
+    // Step 2's second button: saves the open configuration's sheet (PDF or CSV) where
+    // the user chooses; a file that cannot be written is reported in an error box.
+    void Save_Configuration_Sheet();
     // Step 3's second button: compares the open configuration with a device or a file.
     void Verify_Device();
     int Get_DevideType() const;
@@ -56,6 +59,10 @@ class TFFabricoreFirmWare : public QWidget {
     // Compiles the bank files for Update_Device; tests may put their own in place.
     std::function<OpResult(const QString& parGenFile, const QString& projectDir)> Build_Bank_Files =
         Build_And_Save_Bank_Files;
+
+    // Asks where to save the configuration sheet, proposing `proposed`; empty when the
+    // user cancels. Tests answer it themselves.
+    std::function<QString(const QString& proposed)> Choose_Sheet_File;
 
     // The longest wait of Start_Program; tests may shorten it.
     int Program_Wait_Limit_Ms = kProgramWaitLimitMs;
@@ -75,6 +82,7 @@ class TFFabricoreFirmWare : public QWidget {
     QPushButton* Btn_Open = nullptr;
     QPushButton* Btn_Read = nullptr;
     QPushButton* Btn_Prm_Gen = nullptr;
+    QPushButton* Btn_Sheet = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
     QPushButton* Btn_Verify = nullptr;
     QFrame* Shape1 = nullptr;

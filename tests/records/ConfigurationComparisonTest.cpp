@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "RecordsTestSupport.h"
+#include "image/ImageDecoder.h"
+#include "image/USaveBincc.h"
 #include "records/ConfigurationComparison.h"
+#include "records/ParameterView.h"
+#include "support/TempAppDir.h"
 
 namespace {
 
@@ -87,4 +91,48 @@ TEST(ConfigurationComparison, DifferenceNamesPanelCaptionAndStoredValues) {
     EXPECT_EQ(d.otherStored, "7");
     EXPECT_EQ(d.thisShown, "9600");
     EXPECT_EQ(d.otherShown, "115200");
+}
+
+// As a check of a device uses it: both sides compiled and decoded from the image the
+// device holds (the compact image without Ethernet port, the device image with it).
+// Over generated configurations, one parameter changed in the dialog's range is the one
+// difference found, with both values as shown; the unchanged configuration shows none.
+TEST(ConfigurationComparison, DecodedImagesDifferInTheChangedParameterOnly) {
+    const QStringList texts = Interface_Texts(false);
+    TempAppDir dir;
+    const QString file = dir.file("ParGen.xml");
+    const auto decoded = [&file](const ParGenValues& values, bool withEthernet) {
+        Write_Values(file, values);
+        ImageBanks banks;
+        EXPECT_TRUE(Build_Banks(banks, file).ok());
+        const auto& buffer = withEthernet ? banks.BankK_Buffer : banks.Bank_Buffer;
+        const auto length = withEthernet ? banks.BankK_Length : banks.Bank_Length;
+        const DecodedImage image =
+            Decode_Image(QByteArray(reinterpret_cast<const char*>(buffer.data()), length));
+        EXPECT_TRUE(image.ok());
+        return image.values;
+    };
+    // Each change keeps the value within what the dialog accepts and the image holds.
+    const Change changes[] = {
+        {"Port_0_Baud", "2"},    {"Port_1_Port", "0"},        {"Port_1_Par", "2"},
+        {"Port_0_DevID", "247"}, {"Opt_Off_Status", "61535"}, {"Port_1_BroadCast", "0"},
+        {"Ethernet_SM3", "7"},   {"Ethernet_EN_GAT", "0"},
+    };
+    for (int deviceType : {0, 1}) {
+        for (const Change& change : changes) {
+            const bool ethernetKey = QString(change.key).startsWith("Ethernet");
+            if (ethernetKey && deviceType == 0) continue;  // the compact image holds none
+            SCOPED_TRACE(std::to_string(deviceType) + " " + change.key);
+            ParGenValues values = ParGen_Defaults_Without_File();
+            values.insert("Device_Type_Type", QString::number(deviceType));
+            values.insert(change.key, "1");
+            const ParGenValues device = decoded(values, deviceType == 1);
+            EXPECT_TRUE(Compare_Configurations(device, device, texts).empty());
+            const ParGenValues changed = decoded(With(values, {change}), deviceType == 1);
+            const auto differences = Compare_Configurations(changed, device, texts);
+            ASSERT_EQ(differences.size(), 1u);
+            EXPECT_EQ(differences[0].key, change.key);
+            EXPECT_EQ(differences[0].thisShown, Shown_Value(change.key, change.value, texts));
+        }
+    }
 }

@@ -348,6 +348,8 @@ TEST_F(MainWindow, TextsComeFromTheirSlots) {
         {w->Btn_CreateBin->toolTip(), 26},
         {w->Btn_Read->text(), 60},
         {w->Btn_Read->toolTip(), 61},
+        {w->Btn_Sheet->text(), 560},
+        {w->Btn_Sheet->toolTip(), 561},
         {FNew_Project->windowTitle(), 100},
         {FNew_Project->L_SW_Desc->text(), 101},
         {FNew_Project->Label1->text(), 102},

@@ -183,6 +183,35 @@ bool Shoot_Options_And_About(const ShotFolder& shots) {
     return ok;
 }
 
+// The configuration sheet of the shown configuration, as a PDF beside the pictures;
+// scripts/screenshots.sh renders its first page and removes it.
+bool Write_Sheet_Pdf(const ShotFolder& shots) {
+    const AppState& state = App();
+    QFile parGen(state.ParGenFile);
+    bool ok = parGen.open(QIODevice::WriteOnly) &&
+              parGen.write(
+                  "<Par_Gen><Device_Type_Type>0</Device_Type_Type>"
+                  "<Port_0_Baud>3</Port_0_Baud><Port_0_Par>1</Port_0_Par>"
+                  "<Port_0_DevID>12</Port_0_DevID><Port_0_BroadCast>1</Port_0_BroadCast>"
+                  "<Port_1_Port>1</Port_1_Port><Port_1_Baud>7</Port_1_Baud>"
+                  "<Port_1_Par>0</Port_1_Par><Port_1_DevID>1</Port_1_DevID>"
+                  "<Port_1_BroadCast>0</Port_1_BroadCast><Opt_Off_Reg>1000</Opt_Off_Reg>"
+                  "<Opt_Off_Status>0</Opt_Off_Status></Par_Gen>") > 0;
+    parGen.close();
+    QFile firmware(state.MasterDir + "/rud52836.sim");
+    ok &= firmware.open(QIODevice::WriteOnly) &&
+          firmware.write(QByteArray(196608, '\xFF')) > 0;  // a stand-in of the shipped size
+    firmware.close();
+    const QString pdf = shots.File_Path(QStringLiteral("configuration_sheet.pdf"));
+    FFabricoreFirmWare->Choose_Sheet_File = [pdf](const QString&) { return pdf; };
+    FFabricoreFirmWare->Btn_Sheet->click();
+    if (!QFile::exists(pdf)) {
+        std::fprintf(stderr, "The configuration sheet %s was not written.\n", qPrintable(pdf));
+        return false;
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
@@ -202,6 +231,7 @@ bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
     ok &= Shoot_Read_From_Device(shots);
     ok &= Shoot_Verify(shots);
     ok &= Shoot_Options_And_About(shots);
+    ok &= Write_Sheet_Pdf(shots);
     Destroy_Windows();
 
     for (const QString& text : messages.shown) {

@@ -19,6 +19,9 @@ class ShotFolder {
 
     static constexpr int kLayoutSettleMs = 50;
 
+    // The path of `fileName` in the folder, for what is not a window's picture.
+    QString File_Path(const QString& fileName) const { return folder_ + "/" + fileName; }
+
   private:
     QString folder_;
 };
