@@ -34,8 +34,8 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionCheck.h"
 #include "shell/UVerify_Device.h"
+#include "shell/VersionCheck.h"
 #include "shell/VersionQuery.h"
 #include "update/UBoot.h"
 
@@ -221,10 +221,9 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
                    clientHeight - kBrivexMargin - L_Brivex->height());
     On_Click(L_Brivex, [this] { L_BrivexClick(); });
 
-    for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*>{Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info,
-                                                 Btn_Opz, Btn_Prm_Gen, Btn_Sheet, Btn_CreateBin,
-                                                 Btn_Verify}) {
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_Sheet,
+             Btn_CreateBin, Btn_Verify}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
