@@ -347,7 +347,10 @@ TEST(LinkReplies, DamagedOrLateRepliesAreNeverTakenForABlock) {
     // Four blocks are read; the reply to the second frame (the second block's first request)
     // comes damaged or late. Whatever comes, the file must hold each block's own bytes.
     using Fault = std::function<QByteArray(FakeDevice&, const QByteArray& sound)>;
-    const LinkTiming timing = Short_Timing();  // reply wait 50 ms, quiet 100 ms
+    LinkTiming timing = Short_Timing();  // reply wait 50 ms, quiet 100 ms
+    // A reply is whole after 100 ms without a byte: time enough for a pause of 20 ms, even
+    // where a sleep lasts a whole timer tick.
+    timing.replyEndQuietMs = 100;
     struct Case {
         const char* name;
         Fault fault;
@@ -360,7 +363,7 @@ TEST(LinkReplies, DamagedOrLateRepliesAreNeverTakenForABlock) {
          [](FakeDevice&, const QByteArray& r) { return r.left(9) + r.mid(10); }, false},
         {"a digit after a pause, once the reply looked whole",
          [](FakeDevice& device, const QByteArray& r) {
-             device.Arrive_Later("0", 3);
+             device.Arrive_Later("0", 20);
              return r;
          },
          false},
