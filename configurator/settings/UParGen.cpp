@@ -191,8 +191,8 @@ void TFParGen::Btn_OKClick() {
         return;
     }
     const ParGenValues values = Current_Values();
-    // Checked checks pass over hidden panels and a disabled gateway; what is written must
-    // still be text the file can hold.
+    // The range checks pass over a hidden panel and a gateway that is off; what is written
+    // must still be text the file can hold.
     if (!Values_Storable(values)) return;
     const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(values));
     if (!written.ok()) {

@@ -27,6 +27,8 @@ void Set_Default_Settings(AppState& state);
 // order, no declaration, UTF-8.
 QByteArray Settings_File_Bytes(const AppState& state);
 
-// Replaces the settings file in `appDir` atomically. A failure's message names the
-// file.
+// Replaces the settings file in `appDir` atomically. A text that the file would not give
+// back as it is (a character XML cannot carry) is stored as its default: no configuration's
+// name for a name, the default address or language. Fails, writing nothing, when the bytes
+// would not read back as the values stored. A failure's message names the file.
 OpResult Write_Settings_File(const AppState& state, const QString& appDir);

@@ -387,7 +387,8 @@ void TFFabricoreFirmWare::Open_Project() {
     if (!FOpenConf || FOpenConf->exec() != QDialog::Accepted) return;
     // A folder made outside whose name the settings file could not hold is not opened: the
     // next start would open another configuration, or none.
-    if (!Is_Openable_Folder_Name(FOpenConf->Name_Conf)) {
+    // (An empty choice closes the open configuration.)
+    if (!FOpenConf->Name_Conf.isEmpty() && !Is_Openable_Folder_Name(FOpenConf->Name_Conf)) {
         Messages().Error(this, state_.text(kSlotNameNotValid));
         return;
     }

@@ -70,7 +70,9 @@ TEST_F(BankFiles, MalformedParameterFileShowsTheParserMessageAndWritesNothing) {
     Write_File(parGen(), "<Par_Gen>\n<Port_0_Baud>3</Port_0_Baud>\n<Port_0_Par>");
     const OpResult result = Run();
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.Error_Text(), ParGenFile::Load(parGen()).Error_Text());
+    // The parser's message inside the text that says the settings could not be read.
+    EXPECT_EQ(result.Message_Arguments(), QStringList{ParGenFile::Load(parGen()).Error_Text()});
+    EXPECT_TRUE(result.Error_Text().endsWith(ParGenFile::Load(parGen()).Error_Text()));
     EXPECT_TRUE(result.Error_Text().contains(QStringLiteral("line 3")))
         << result.Error_Text().toStdString();
     Expect_Earlier_Files();

@@ -183,7 +183,9 @@ TEST_F(ImageCompiler, MalformedFileGivesTheParserMessageAndBuildsNothing) {
     const OpResult built = Build_Banks(banks, parGen());
     EXPECT_FALSE(built.ok());
     const QString message = built.Error_Text();
-    EXPECT_EQ(message, ParGenFile::Load(parGen()).Error_Text());
+    // The parser's message inside the text that says the settings could not be read.
+    EXPECT_EQ(built.Message_Arguments(), QStringList{ParGenFile::Load(parGen()).Error_Text()});
+    EXPECT_TRUE(built.Error_Text().endsWith(ParGenFile::Load(parGen()).Error_Text()));
     EXPECT_TRUE(message.contains(QStringLiteral("line 1")));
     EXPECT_EQ(banks.Bank_Length, 0u);
     EXPECT_EQ(banks.BankK_Length, 0u);

@@ -285,6 +285,31 @@ TEST_F(MainWindow, OpenConfiguration) {
     }
 }
 
+// A folder made outside whose name the settings file cannot keep (XML cannot carry the
+// character) is refused: at the next start another configuration, or none, would open.
+TEST_F(MainWindow, OpenRefusesNamesTheSettingsFileCannotKeep) {
+    Make_Project("Alpha");
+    ModalWatcher dialogs;
+    Start();
+    dialogs.Then([](QDialog* d) { d->accept(); });
+    FFabricoreFirmWare->Btn_Open->click();
+    Expect_Open(state, "Alpha");
+    for (const QString& name : {QString("Beta") + QChar(0xFFFF), QString("Beta") + QChar(0x85)}) {
+        SCOPED_TRACE(name.toStdString());
+        Make_Project(name);
+        messages.shown.clear();
+        dialogs.Then([name](QDialog* d) {
+            FOpenConf->ListBox1->setCurrentRow(FOpenConf->SL.indexOf(name));
+            d->accept();
+        });
+        FFabricoreFirmWare->Btn_Open->click();
+        ASSERT_EQ(FOpenConf->Name_Conf, name);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, state.text(105));
+        Expect_Open(state, "Alpha");
+    }
+}
+
 TEST_F(MainWindow, SaveFailureIsReportedAndClosingStillWorks) {
     Start();
     FFabricoreFirmWare->show();
