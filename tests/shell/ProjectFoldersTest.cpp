@@ -53,7 +53,9 @@ TEST(ProjectFolderCreation, NamesTable) {
     };
     const Case cases[] = {
         {"Line 1", 0},
-        {" padded ", 0},  // taken exactly as typed
+        {" padded", 0},  // taken exactly as typed
+        // Windows would strip a trailing blank; elsewhere it is kept.
+        {" padded ", On_Windows() ? kSlotNameNotValid : 0},
         {QString::fromUtf8("Linie Ü"), 0},
         {"", kSlotNameEmpty},
         {"Existing", kSlotNameExists},
