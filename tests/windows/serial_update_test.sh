@@ -68,7 +68,7 @@ run_flasher whole 120 '\\.\COM5' &
 runs=($!)
 run_flasher silent 150 '\\.\COM6' &
 runs+=($!)
-run_flasher absent 30 '\\.\COM9' &
+run_flasher absent 45 '\\.\COM9' &
 runs+=($!)
 wait "${runs[@]}"
 stop_simulators
@@ -82,7 +82,9 @@ stop_simulators
 
 expect whole 0 120
 expect silent 5 120
-expect absent 3 15
+# Wine's own start-up is most of an absent port's time: 4-6 s alone, up to 24 s measured on a
+# loaded 2-core machine; far below a silent device's minute either way.
+expect absent 3 30
 expect pulled 5 150
 pulled_ms=$((($(cat "$WORK/pulled.end") - $(cat "$WORK/pulled.at")) / 1000000))
 echo "pulled: ended $pulled_ms ms after the pull"
