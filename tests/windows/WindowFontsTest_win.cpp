@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,14 +131,26 @@ TEST(WindowFontsFlasher, ServiceAndUpdateWindows) {
 TEST(WindowFontsMessageBox, ErrorBox) {
     Faces faces;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = true;
-            faces = Faces_Of(box);
-            box->accept();
+    // The box is looked for until it shows (it may not be the active modal widget yet when
+    // the first look comes); past the deadline any box is closed, so the test never hangs.
+    const QDeadlineTimer deadline(10000);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible()) continue;
+            if (!deadline.hasExpired()) {
+                seen = true;
+                faces = Faces_Of(box);
+            }
+            box->done(QMessageBox::Ok);
+            look.stop();
+            return;
         }
     });
+    look.start(20);
     Messages().Error(nullptr, QStringLiteral("L'ID dispositivo"));
+    look.stop();
     ASSERT_TRUE(seen);
     EXPECT_EQ(faces.foreign, QStringList());
     EXPECT_EQ(faces.kinds & (kLabel | kButton), unsigned{kLabel | kButton});
