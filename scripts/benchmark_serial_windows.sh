@@ -18,15 +18,17 @@ PROJECT_BYTES=2048
 BLOCK=128
 PARALLEL=8
 
-for file in "$FLASHER_EXE" "$WINE_RUN" "$LINUX_APP/bootsim" "$LINUX_APP/SerialFlasher"; do
+HOLDER=$ROOT/build-windows/tests/wine_desktop_holder.exe
+for file in "$FLASHER_EXE" "$WINE_RUN" "$HOLDER" "$LINUX_APP/bootsim" "$LINUX_APP/SerialFlasher"; do
     [ -e "$file" ] || { echo "missing $file (build it first)" >&2; exit 1; }
 done
 export WINEPREFIX=$ROOT/build-windows/wineprefix
 BOOTSIM=$LINUX_APP/bootsim
 source "$ROOT/tests/windows/simulator_com.sh"
+source "$ROOT/tests/windows/wine_desktop.sh"
 
 WORK=$(mktemp -d)
-trap 'stop_simulators; rm -rf "$WORK"' EXIT
+trap 'stop_simulators; release_wine_desktop; rm -rf "$WORK"' EXIT
 head -c "$FIRMWARE_BYTES" /dev/urandom >"$WORK/fw.sim"
 head -c "$PROJECT_BYTES" /dev/urandom >"$WORK/bank.bin"
 FRAMES=$(( 2 * ((FIRMWARE_BYTES + BLOCK - 1) / BLOCK + (PROJECT_BYTES + BLOCK - 1) / BLOCK) ))
@@ -34,9 +36,11 @@ FRAMES=$(( 2 * ((FIRMWARE_BYTES + BLOCK - 1) / BLOCK + (PROJECT_BYTES + BLOCK - 
 # Wine's own processes started once, for the whole run, so that the server's time is counted.
 # A server already running is used as it is; one started here is ended on the way out.
 if wineserver -p </dev/null >/dev/null 2>&1; then
-    trap 'stop_simulators; rm -rf "$WORK"; wineserver -k >/dev/null 2>&1' EXIT
+    trap 'stop_simulators; release_wine_desktop; rm -rf "$WORK"; wineserver -k >/dev/null 2>&1' EXIT
 fi
 "$WINE_RUN" wineboot </dev/null >/dev/null 2>&1 || true
+# Wine's desktop is held open: a program started while Wine closes it can hang.
+hold_wine_desktop "$HOLDER" "$WINE_RUN"
 # The server of this prefix is the one working in the folder named after the prefix's device
 # and inode (other prefixes may have servers of their own).
 server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))

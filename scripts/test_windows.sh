@@ -16,8 +16,11 @@ cd "$ROOT/build-windows"
 # Wine's own processes (its server, services, desktop) start with the first Windows program
 # and inherit its output. Started here, with no output, and kept for the whole run, they
 # never hold a test's output open after the test has ended (ctest would wait for them).
+# The desktop is held open too: a program started while Wine closes it can hang.
 export WINEPREFIX="$ROOT/build-windows/wineprefix"
+source "$ROOT/tests/windows/wine_desktop.sh"
 wineserver -p </dev/null >/dev/null 2>&1
 ./wine_run.sh wineboot </dev/null >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1' EXIT
+trap 'release_wine_desktop; wineserver -k >/dev/null 2>&1' EXIT
+hold_wine_desktop "$ROOT/build-windows/tests/wine_desktop_holder.exe" ./wine_run.sh || exit 1
 ctest --output-on-failure --parallel "$(nproc)" "$@"

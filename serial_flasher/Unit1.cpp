@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
 
 #include "common/WindowStyle.h"
@@ -143,7 +145,14 @@ void TFUpdate::Start_Progress_Timer() { T_Auto->start(); }
 
 bool TFUpdate::Progress_Timer_Active() const { return T_Auto->isActive(); }
 
-void TFUpdate::Process_Events() { QCoreApplication::processEvents(); }
+void TFUpdate::Wait_For_Events(QDeadlineTimer until) {
+    // The timer is the event that ends the wait when nothing else comes by the deadline.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(static_cast<int>(std::clamp<qint64>(until.remainingTime(), 0, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void TFUpdate::Report_Problem(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());

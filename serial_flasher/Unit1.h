@@ -35,7 +35,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     void Set_Progress(int percent) override;
     void Start_Progress_Timer() override;
     bool Progress_Timer_Active() const override;
-    void Process_Events() override;
+    void Wait_For_Events(QDeadlineTimer until) override;
     void Report_Problem(const QString& text) override;
 
     QWidget* Panel_Auto = nullptr;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include "ReadBackFiles.h"
 #include "UpdateFiles.h"
@@ -54,18 +53,15 @@ void UpdateSequence::Set_Code(Phase phase, int code) {
 
 void UpdateSequence::Pause(int ms) {
     // The window stays alive during pauses so that a close takes effect at once.
-    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
-    while (!stopped_ && !deadline.hasExpired()) {
-        host_.Process_Events();
-        QThread::msleep(static_cast<unsigned long>(
-            std::min<qint64>(kWaitSliceMs, std::max<qint64>(deadline.remainingTime(), 0))));
-    }
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    while (!stopped_ && !deadline.hasExpired()) host_.Wait_For_Events(deadline);
 }
 
 void UpdateSequence::Wait_For_Transfer() {
+    // Waits in the event loop rather than looking every few milliseconds: each look costs
+    // processor time, and under Wine a round trip to its server.
     while (!stopped_ && host_.Progress_Timer_Active()) {
-        host_.Process_Events();
-        QThread::msleep(kWaitSliceMs);
+        host_.Wait_For_Events(QDeadlineTimer(kTransferLookMs, Qt::PreciseTimer));
     }
 }
 

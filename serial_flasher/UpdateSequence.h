@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <memory>
 #include <optional>
 
@@ -11,7 +12,9 @@
 // Timings of the automatic sequence.
 constexpr int kLinkOpenPauseMs = 1200;  // time the link gets to open the port
 constexpr int kStepPauseMs = 500;
-constexpr int kWaitSliceMs = 10;  // sleep between message processing while waiting
+// Longest wait between two looks at a running transfer; the progress timer, which ticks while
+// the link works, usually ends a wait sooner.
+constexpr int kTransferLookMs = 250;
 constexpr uint8_t kFirmwareSection = 0;
 constexpr uint8_t kProjectSection = 1;
 // A read takes the first block of the project section: the configuration image (17
@@ -28,8 +31,9 @@ class SequenceHost {
     // Starts the progress timer; it switches itself off when the link is idle again.
     virtual void Start_Progress_Timer() = 0;
     virtual bool Progress_Timer_Active() const = 0;
-    // Lets the window handle its pending messages.
-    virtual void Process_Events() = 0;
+    // Lets the window handle its messages: those pending, or else the next one to come, waiting
+    // for it at most until `until`.
+    virtual void Wait_For_Events(QDeadlineTimer until) = 0;
     // Tells the user why a step failed where its status row cannot (standard error).
     virtual void Report_Problem(const QString& text) = 0;
     virtual QDateTime Now() const { return QDateTime::currentDateTime(); }

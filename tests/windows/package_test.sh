@@ -11,7 +11,8 @@ BUILD=$1
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
+trap 'release_wine_desktop; rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cpack --config "$BUILD/CPackConfig.cmake" -G ZIP -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
@@ -56,6 +57,8 @@ done
 # variables: it runs on Windows' own platform, here without a display.) The wait for the
 # folders is bounded by the clock: a loaded machine starts Wine slowly.
 rmdir "$folder/MASTER" "$folder/PROJECTS"
+# Wine's desktop is held open: a program started while Wine closes it can hang.
+hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe"
 (cd "$WORK" && exec wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1) &
 configurator=$!
 deadline=$((SECONDS + 60))
@@ -70,6 +73,7 @@ kill -0 $configurator 2>/dev/null ||
     { cat "$WORK/configurator.log"; fail "configurator.exe ended instead of running"; }
 kill $configurator
 wait $configurator 2>/dev/null || true
+release_wine_desktop
 wineserver -k 2>/dev/null || true
 
 # SerialFlasher.exe without arguments: its service window, closed as a user closes it.
@@ -81,8 +85,8 @@ flasher=$!
 sleep 8
 kill -0 $flasher 2>/dev/null || { echo "SerialFlasher.exe ended before its window was closed"; exit 1; }
 wine taskkill /im SerialFlasher.exe >/dev/null 2>&1
-for _ in $(seq 50); do
-    kill -0 $flasher 2>/dev/null || break
+deadline=$((SECONDS + 10))
+while kill -0 $flasher 2>/dev/null && [ $SECONDS -lt $deadline ]; do
     sleep 0.2
 done
 if kill -0 $flasher 2>/dev/null; then

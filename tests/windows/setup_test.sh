@@ -18,7 +18,9 @@ BUILD=$1
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH
 WORK=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
 finish() {
+    release_wine_desktop
     wineserver -k 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -44,6 +46,9 @@ if [ ! -d "$DRIVE_C/windows/system32" ]; then
     wineserver -w
 fi
 [ -d "$DRIVE_C/windows/system32" ] || fail "no Wine prefix at $WINEPREFIX"
+# The programs of this test start one after the other; one started while Wine closes the
+# desktop after the last could hang.
+hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe"
 # A clean start: no earlier installation, entry or shortcut.
 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
 rm -rf "$DRIVE_C/Programmi utente" "$DRIVE_C"/users/*/AppData/Local/Programs/"RE52836 Tools"

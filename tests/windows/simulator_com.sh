@@ -14,11 +14,10 @@ start_simulator() {
     out=$(mktemp)
     "$BOOTSIM" --memory "$memory" "$@" >"$out" &
     SIM_PIDS+=($!)
-    local device="" tries=0
-    while [ -z "$device" ] && [ $tries -lt 50 ]; do
+    local device="" deadline=$((SECONDS + 5))
+    while [ -z "$device" ] && [ "$SECONDS" -lt "$deadline" ]; do
         device=$(head -n 1 "$out")
         [ -n "$device" ] || sleep 0.1
-        tries=$((tries + 1))
     done
     rm -f "$out"
     [ -n "$device" ] || { echo "bootsim printed no device path" >&2; return 1; }
