@@ -1,7 +1,7 @@
-// Keeps Wine's desktop open while the Windows tests run. Wine closes a prefix's desktop about a
-// second after its last program has left it; a program that starts while the desktop process is
-// closing can wait in its event loop for ever (seen with Wine 8.0 when several programs start at
-// once). Holding one program on the desktop for the whole run keeps it from closing.
+// Keeps Wine's desktop open while the Windows tests run. Wine closes a prefix's desktop a few
+// seconds after its last program has left it; a program that starts while the desktop process
+// is closing can wait in its event loop for ever (seen with Wine 8.0 when several programs start
+// at once). Holding one program on the desktop for the whole run keeps it from closing.
 // Prints "ready" once it is on the desktop, then waits until it is ended.
 #include <windows.h>
 
