@@ -22,5 +22,6 @@ source "$ROOT/tests/windows/wine_desktop.sh"
 wineserver -p </dev/null >/dev/null 2>&1
 ./wine_run.sh wineboot </dev/null >/dev/null 2>&1
 trap 'release_wine_desktop; wineserver -k >/dev/null 2>&1' EXIT
-hold_wine_desktop "$ROOT/build-windows/tests/wine_desktop_holder.exe" ./wine_run.sh || exit 1
+hold_wine_desktop "$ROOT/build-windows/tests/wine_desktop_holder.exe" ./wine_run.sh ||
+    echo "Going on without it: a Windows program of the tests may hang until its time-out."
 ctest --output-on-failure --parallel "$(nproc)" "$@"

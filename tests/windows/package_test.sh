@@ -58,7 +58,7 @@ done
 # folders is bounded by the clock: a loaded machine starts Wine slowly.
 rmdir "$folder/MASTER" "$folder/PROJECTS"
 # Wine's desktop is held open: a program started while Wine closes it can hang.
-hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe"
+hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe" || echo "going on without it"
 (cd "$WORK" && exec wine "$folder/configurator.exe" >"$WORK/configurator.log" 2>&1) &
 configurator=$!
 deadline=$((SECONDS + 60))

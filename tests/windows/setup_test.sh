@@ -48,7 +48,7 @@ fi
 [ -d "$DRIVE_C/windows/system32" ] || fail "no Wine prefix at $WINEPREFIX"
 # The programs of this test start one after the other; one started while Wine closes the
 # desktop after the last could hang.
-hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe"
+hold_wine_desktop "$BUILD/tests/wine_desktop_holder.exe" || echo "going on without it"
 # A clean start: no earlier installation, entry or shortcut.
 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
 rm -rf "$DRIVE_C/Programmi utente" "$DRIVE_C"/users/*/AppData/Local/Programs/"RE52836 Tools"
