@@ -35,8 +35,11 @@ bool StartedProgram::Start(const QString& program, const ProgramArguments& argum
     startup.wShowWindow = WORD(hidden ? SW_HIDE : SW_SHOWNORMAL);
     PROCESS_INFORMATION started{};
     const std::wstring application = nativeProgram.toStdWString();
+    // The configurator is a window program without a console; a console program it starts
+    // (SerialFlasher) shows its own window and gets no console window beside it.
     if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &started)) {
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &started)) {
         if (error) *error = qt_error_string(int(GetLastError()));
         return false;
     }
