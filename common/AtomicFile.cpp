@@ -3,6 +3,18 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include "common/WriteProblem.h"
+
+namespace {
+
+OpResult Cancelled(QSaveFile& file) {
+    const OpResult failure = System_Write_Failure(file.fileName(), file.errorString());
+    file.cancelWriting();
+    return failure;
+}
+
+}  // namespace
+
 QString Cannot_Write_Message(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write the file %1: %2")
         .arg(QDir::toNativeSeparators(path), reason);
@@ -13,15 +25,42 @@ OpResult Cannot_Write_Failure(const QString& path, const QString& reason) {
                                   Cannot_Write_Message(path, reason));
 }
 
+OpResult System_Write_Failure(const QString& path, const QString& systemText) {
+    const WriteProblem problem = Write_Problem_Of(systemText);
+    return Cannot_Write_Failure(path, Write_Problem_English(problem, systemText))
+        .With_Argument_Slot(kCannotWriteReasonArgument, Write_Problem_Slot(problem), {systemText});
+}
+
+OpResult Folder_Not_Made_Failure(const QString& path, const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    return Cannot_Write_Failure(path, QStringLiteral("the folder %1 cannot be created").arg(shown))
+        .With_Argument_Slot(kCannotWriteReasonArgument, kSlotFolderNotMade, {shown});
+}
+
+OpResult Write_Beside(QSaveFile& file, const QByteArray& data) {
+    // Unbuffered, every write reaches the system at once and its failure is seen here.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return System_Write_Failure(file.fileName(), file.errorString());
+    }
+    // A short write sets no error; the next write of the rest tells why it stopped.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 count = file.write(data.constData() + written, data.size() - written);
+        if (count <= 0) return Cancelled(file);
+        written += count;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) return Cancelled(file);
+    return OpResult::Success();
+}
+
+OpResult Put_In_Place(QSaveFile& file) {
+    if (file.error() != QFileDevice::NoError) return Cancelled(file);
+    if (!file.commit()) return System_Write_Failure(file.fileName(), file.errorString());
+    return OpResult::Success();
+}
+
 OpResult Write_File_Atomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Cannot_Write_Failure(path, file.errorString());
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Cannot_Write_Failure(path, reason);
-    }
-    return OpResult::Success();
+    if (OpResult written = Write_Beside(file, data); !written.ok()) return written;
+    return Put_In_Place(file);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The outcome of an operation that can fail: success, or a failure with a message
 // for the user. A failure whose message comes from the language table carries the
@@ -33,6 +34,21 @@ class [[nodiscard]] OpResult {
         return result;
     }
 
+    // An argument of the slot's text that is itself a slot's text, filled with `arguments`
+    // (a reason such as "no space left on the device"), so that the whole message is in
+    // the window's language. The argument at `index` keeps the English text for a program
+    // without the table.
+    struct ArgumentSlot {
+        int index;
+        int slot;
+        QStringList arguments;
+    };
+    OpResult With_Argument_Slot(int index, int slot, const QStringList& arguments) const {
+        OpResult result = *this;
+        result.argumentSlots_.push_back({index, slot, arguments});
+        return result;
+    }
+
     bool ok() const { return !failed_; }
     // The message of a failure given as text (in English where it also has a slot); empty on
     // success and for a slot alone.
@@ -41,6 +57,8 @@ class [[nodiscard]] OpResult {
     std::optional<int> Message_Slot() const { return messageSlot_; }
     // What fills the slot's text, in order.
     const QStringList& Message_Arguments() const { return arguments_; }
+    // The arguments that are slots' texts.
+    const std::vector<ArgumentSlot>& Argument_Slots() const { return argumentSlots_; }
 
   private:
     OpResult() = default;
@@ -49,4 +67,5 @@ class [[nodiscard]] OpResult {
     QString errorText_;
     std::optional<int> messageSlot_;
     QStringList arguments_;
+    std::vector<ArgumentSlot> argumentSlots_;
 };

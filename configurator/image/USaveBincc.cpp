@@ -163,8 +163,7 @@ OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     }};
 
     if (!QFileInfo(binPath).isDir() && !project.mkdir(kBinFolder)) {
-        return Cannot_Write_Failure(files[0].path, QStringLiteral("the folder %1 cannot be created")
-                                                       .arg(QDir::toNativeSeparators(binPath)));
+        return Folder_Not_Made_Failure(files[0].path, binPath);
     }
 
     // Write both in full first; a QSaveFile that is not committed leaves its target as it
@@ -172,18 +171,14 @@ OpResult Save_Bank_Files(const ImageBanks& banks, const QString& projectDir) {
     std::vector<std::unique_ptr<QSaveFile>> pending;
     for (const BankFile& file : files) {
         Q_ASSERT(file.length <= file.buffer.size());
-        const qint64 length = std::min<qint64>(file.length, file.buffer.size());
+        const qsizetype length = std::min<qsizetype>(file.length, file.buffer.size());
         auto out = std::make_unique<QSaveFile>(file.path);
-        if (!out->open(QIODevice::WriteOnly) ||
-            out->write(reinterpret_cast<const char*>(file.buffer.data()), length) != length) {
-            return Cannot_Write_Failure(file.path, out->errorString());
-        }
+        const QByteArray bytes(reinterpret_cast<const char*>(file.buffer.data()), length);
+        if (OpResult written = Write_Beside(*out, bytes); !written.ok()) return written;
         pending.push_back(std::move(out));
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!pending[i]->commit()) {
-            return Cannot_Write_Failure(files[i].path, pending[i]->errorString());
-        }
+    for (const std::unique_ptr<QSaveFile>& out : pending) {
+        if (OpResult placed = Put_In_Place(*out); !placed.ok()) return placed;
     }
     return OpResult::Success();
 }

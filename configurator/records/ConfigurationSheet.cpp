@@ -242,7 +242,8 @@ OpResult Write_Sheet(const SheetContent& content, const QStringList& texts, cons
         format == SheetFormat::Csv ? Sheet_Csv(content) : Sheet_Pdf(content, texts);
     const OpResult written = Write_File_Atomically(path, bytes);
     if (!written.ok()) {
-        return OpResult::Failure(texts.value(kSlotSheetCannotWrite).arg(written.Error_Text()));
+        return OpResult::Failure(
+            texts.value(kSlotSheetCannotWrite).arg(Result_Text(texts, written)));
     }
     return OpResult::Success();
 }

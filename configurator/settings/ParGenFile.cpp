@@ -14,6 +14,8 @@ namespace {
 // The file nests two levels deep; far deeper nesting is refused as a fault, which
 // also bounds the parser's own stack of open elements.
 constexpr int kMaxParGenDepth = 64;
+// "the value of %1 holds a character that the file cannot store", %1 the key.
+constexpr int kSlotCannotStore = 551;
 
 }  // namespace
 
@@ -126,9 +128,10 @@ OpResult Write_ParGen_File(const QString& path, const QList<QPair<QString, QStri
     for (const auto& [key, text] : values) {
         if (!Is_Xml_Text(text)) {
             return Cannot_Write_Failure(
-                path, QStringLiteral("the value of %1 holds a character that the file "
-                                     "cannot store.")
-                          .arg(key));
+                       path, QStringLiteral("the value of %1 holds a character that the file "
+                                            "cannot store")
+                                 .arg(key))
+                .With_Argument_Slot(kCannotWriteReasonArgument, kSlotCannotStore, {key});
         }
     }
     QDomDocument document;

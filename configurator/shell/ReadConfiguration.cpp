@@ -51,8 +51,8 @@ QString With_Arguments(QString text, const QStringList& arguments) {
 OpResult Write_Configuration(const AppState& state, const QString& folder,
                              const DecodedImage& image, const QByteArray& bytes) {
     if (!QDir(folder).mkdir(QStringLiteral("bin"))) {
-        return Cannot_Write_Failure(Join_Path(folder, QStringLiteral("bin")),
-                                    QStringLiteral("the folder cannot be made"));
+        const QString bin = Join_Path(folder, QStringLiteral("bin"));
+        return Folder_Not_Made_Failure(bin, bin);
     }
     const QString parGen = Project_ParGen_File(folder);
     if (OpResult written = Write_ParGen_File(parGen, ParGen_Pairs(image.values)); !written.ok()) {
@@ -120,7 +120,7 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
     // Built in a hidden folder beside its place; removed with `staging` unless renamed.
     QTemporaryDir staging(Join_Path(state.ProjectsDir, QStringLiteral(".reading-XXXXXX")));
     if (!staging.isValid()) {
-        return Cannot_Write_Failure(state.ProjectsDir, staging.errorString());
+        return System_Write_Failure(state.ProjectsDir, staging.errorString());
     }
     if (OpResult written = Write_Configuration(state, staging.path(), image, bytes);
         !written.ok()) {

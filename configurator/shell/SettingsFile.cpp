@@ -15,6 +15,8 @@
 namespace {
 
 const QString kFileName = QStringLiteral("Fabricor.xml");
+// "the settings do not read back as they are"
+constexpr int kSlotNotReadBack = 559;
 const QString kRootName = QStringLiteral("Conf_Settings");
 const QString kDefaultIpAddress = QStringLiteral("192.168.2.205");
 const QString kDefaultLanguage = QStringLiteral("English");
@@ -254,7 +256,8 @@ OpResult Write_Settings_File(const AppState& state, const QString& appDir) {
     Apply_Settings_Bytes(back, bytes);
     if (!Same_Settings(back, stored)) {
         return Cannot_Write_Failure(path,
-                                    QStringLiteral("the settings do not read back as they are"));
+                                    QStringLiteral("the settings do not read back as they are"))
+            .With_Argument_Slot(kCannotWriteReasonArgument, kSlotNotReadBack, {});
     }
     return Write_File_Atomically(path, bytes);
 }

@@ -53,12 +53,11 @@ bool Is_Plain_Name(const QString& name) {
     return Is_Storable_Name_Text(name) && !Platform_Refuses_Name(name);
 }
 
-QString Result_Text(const AppState& state, const OpResult& result) {
-    const std::optional<int> slot = result.Message_Slot();
-    if (!slot) return result.Error_Text();
-    const QString text = state.text(*slot);
-    const QStringList& a = result.Message_Arguments();
-    // Filled in one pass, so that a "%1" inside an argument (a file name) stays as it is.
+namespace {
+
+// `text` filled with `arguments` in one pass, so that a "%1" inside an argument (a file
+// name) stays as it is.
+QString Filled(const QString& text, const QStringList& a) {
     switch (a.size()) {
         case 0:
             return text;
@@ -69,6 +68,26 @@ QString Result_Text(const AppState& state, const OpResult& result) {
         default:
             return text.arg(a[0], a[1], a[2]);
     }
+}
+
+}  // namespace
+
+QString Result_Text(const QStringList& texts, const OpResult& result) {
+    const std::optional<int> slot = result.Message_Slot();
+    if (!slot) return result.Error_Text();
+    QStringList arguments = result.Message_Arguments();
+    for (const OpResult::ArgumentSlot& inner : result.Argument_Slots()) {
+        const QString text = texts.value(inner.slot);
+        // A table without the slot keeps the English argument.
+        if (inner.index < arguments.size() && !text.isEmpty()) {
+            arguments[inner.index] = Filled(text, inner.arguments);
+        }
+    }
+    return Filled(texts.value(*slot), arguments);
+}
+
+QString Result_Text(const AppState& state, const OpResult& result) {
+    return Result_Text(state.LangTexts, result);
 }
 
 QString Read_Problem_Text(const AppState& state, const RegularFileRead& read, qint64 maxBytes) {

@@ -58,6 +58,9 @@ bool Is_Storable_Name_Text(const QString& text);
 // The message of the failed `result` in the state's language: its slot's text filled
 // with its arguments, or its text when it has no slot.
 QString Result_Text(const AppState& state, const OpResult& result);
+// The same with the language table `texts` (slot 0 first); also fills the arguments that
+// are slots' texts (the reason a file could not be written).
+QString Result_Text(const QStringList& texts, const OpResult& result);
 
 // Why a file could not be read, in the state's language (with the system's detail, if
 // any); empty when it was read.

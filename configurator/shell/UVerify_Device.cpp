@@ -236,7 +236,7 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
     // back by SerialFlasher.
     if (const OpResult built = Build_And_Save_Bank_Files(state_.ParGenFile, state_.ProjectDir);
         !built.ok()) {
-        Messages().Error(this, built.Error_Text());
+        Messages().Error(this, Result_Text(state_, built));
         return;
     }
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
@@ -255,7 +255,7 @@ void TFVerify_Device::Save_As_New(const QByteArray& bytes) {
     std::vector<ImageFinding> findings;
     const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
     if (!created.ok()) {
-        Messages().Error(this, created.Error_Text());
+        Messages().Error(this, Result_Text(state_, created));
         return;
     }
     Open_Read_Configuration(state_, name, findings, this);

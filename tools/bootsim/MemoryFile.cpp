@@ -1,7 +1,8 @@
 #include "MemoryFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "common/AtomicFile.h"
 
 namespace bootsim {
 
@@ -33,12 +34,9 @@ bool loadMemoryFile(const QString& path, BootMemory& memory, QString* error) {
 }
 
 bool saveMemoryFile(const QString& path, const QByteArray& image, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const OpResult written = Write_File_Atomically(path, image);
+    if (!written.ok() && error) *error = written.Error_Text();
+    return written.ok();
 }
 
 }  // namespace bootsim

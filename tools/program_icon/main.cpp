@@ -1,9 +1,9 @@
 // Writes the programs' icon file: the programs' picture at each of the icon sizes.
 // Usage: make_program_icon FILE.ico
-#include <QSaveFile>
 #include <cstdio>
 
 #include "IcoFile.h"
+#include "common/AtomicFile.h"
 #include "common/ProgramPicture.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +16,13 @@ int main(int argc, char** argv) {
         pictures.append(Program_Picture(side));
     }
     const QByteArray icon = Ico_File(pictures);
-    QSaveFile file(QString::fromLocal8Bit(argv[1]));
-    if (icon.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(icon) != icon.size() ||
-        !file.commit()) {
-        std::fprintf(stderr, "make_program_icon: cannot write %s\n", argv[1]);
+    if (icon.isEmpty()) {
+        std::fprintf(stderr, "make_program_icon: no picture to write into %s\n", argv[1]);
+        return 1;
+    }
+    const OpResult written = Write_File_Atomically(QString::fromLocal8Bit(argv[1]), icon);
+    if (!written.ok()) {
+        std::fprintf(stderr, "make_program_icon: %s\n", qUtf8Printable(written.Error_Text()));
         return 1;
     }
     return 0;

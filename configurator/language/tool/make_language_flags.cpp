@@ -1,12 +1,14 @@
 // Draws the flag pictures of the shipped languages into a language folder:
 // DefaultFlag.bmp, English.bmp and Italian.bmp, 48 x 48 pixels each.
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <cstdio>
 #include <functional>
+
+#include "common/AtomicFile.h"
 
 namespace {
 
@@ -73,9 +75,15 @@ bool Write_Flag(const QString& path, const std::function<void(QPainter&)>& draw)
         p.setBrush(Qt::NoBrush);
         p.drawRect(kCloth.adjusted(0, 0, -1, -1));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !flag.save(&file, "BMP") || !file.commit()) {
-        std::fprintf(stderr, "make_language_flags: cannot write %s\n", qUtf8Printable(path));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !flag.save(&buffer, "BMP")) {
+        std::fprintf(stderr, "make_language_flags: cannot draw %s\n", qUtf8Printable(path));
+        return false;
+    }
+    const OpResult written = Write_File_Atomically(path, bytes);
+    if (!written.ok()) {
+        std::fprintf(stderr, "make_language_flags: %s\n", qUtf8Printable(written.Error_Text()));
         return false;
     }
     return true;
