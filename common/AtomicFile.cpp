@@ -1,14 +1,37 @@
 #include "common/AtomicFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include "common/WriteProblem.h"
 
 namespace {
 
+OpResult Problem_Failure(const QString& path, WriteProblem problem, const QString& systemText) {
+    const QStringList shown =
+        problem == WriteProblem::Other ? QStringList{systemText} : QStringList();
+    return Cannot_Write_Failure(path, Write_Problem_English(problem, systemText))
+        .With_Argument_Slot(kCannotWriteReasonArgument, Write_Problem_Slot(problem), shown);
+}
+
+// Why `file` failed. QSaveFile refuses an existing file that is not writable with a text of
+// its own, without the system's reason; the file system tells that one.
+OpResult Failure_Of(const QSaveFile& file) {
+    const QString text = file.errorString();
+    WriteProblem problem = Write_Problem_Of(text);
+    const QFileInfo target(file.fileName());
+    if (problem == WriteProblem::Other && target.exists() && !target.isWritable()) {
+        problem = QStorageInfo(target.absolutePath()).isReadOnly()
+                      ? WriteProblem::ReadOnlyFileSystem
+                      : WriteProblem::PermissionDenied;
+    }
+    return Problem_Failure(file.fileName(), problem, text);
+}
+
 OpResult Cancelled(QSaveFile& file) {
-    const OpResult failure = System_Write_Failure(file.fileName(), file.errorString());
+    const OpResult failure = Failure_Of(file);
     file.cancelWriting();
     return failure;
 }
@@ -26,9 +49,7 @@ OpResult Cannot_Write_Failure(const QString& path, const QString& reason) {
 }
 
 OpResult System_Write_Failure(const QString& path, const QString& systemText) {
-    const WriteProblem problem = Write_Problem_Of(systemText);
-    return Cannot_Write_Failure(path, Write_Problem_English(problem, systemText))
-        .With_Argument_Slot(kCannotWriteReasonArgument, Write_Problem_Slot(problem), {systemText});
+    return Problem_Failure(path, Write_Problem_Of(systemText), systemText);
 }
 
 OpResult Folder_Not_Made_Failure(const QString& path, const QString& folder) {
@@ -40,7 +61,7 @@ OpResult Folder_Not_Made_Failure(const QString& path, const QString& folder) {
 OpResult Write_Beside(QSaveFile& file, const QByteArray& data) {
     // Unbuffered, every write reaches the system at once and its failure is seen here.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return System_Write_Failure(file.fileName(), file.errorString());
+        return Failure_Of(file);
     }
     // A short write sets no error; the next write of the rest tells why it stopped.
     qint64 written = 0;
@@ -55,7 +76,7 @@ OpResult Write_Beside(QSaveFile& file, const QByteArray& data) {
 
 OpResult Put_In_Place(QSaveFile& file) {
     if (file.error() != QFileDevice::NoError) return Cancelled(file);
-    if (!file.commit()) return System_Write_Failure(file.fileName(), file.errorString());
+    if (!file.commit()) return Failure_Of(file);
     return OpResult::Success();
 }
 

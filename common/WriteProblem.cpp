@@ -40,5 +40,6 @@ WriteProblem Write_Problem_Of(const QString& systemText) {
 int Write_Problem_Slot(WriteProblem problem) { return Text_Of(problem).slot; }
 
 QString Write_Problem_English(WriteProblem problem, const QString& systemText) {
-    return QString::fromLatin1(Text_Of(problem).english).arg(systemText);
+    const QString english = QString::fromLatin1(Text_Of(problem).english);
+    return problem == WriteProblem::Other ? english.arg(systemText) : english;
 }

@@ -4,6 +4,7 @@
 
 #include "BootMemory.h"
 #include "MemoryFile.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
 
 using namespace bootsim;
@@ -44,4 +45,22 @@ TEST(MemoryFile, MissingFileIsErasedMemoryAndForeignFileIsRefused) {
     EXPECT_EQ(memory.image(), QByteArray(0x58000, char(0xFF)));
 
     EXPECT_FALSE(saveMemoryFile(dir.filePath("no/such/folder/m.bin"), memory.image(), &error));
+}
+
+// On a full disk the memory file of the last save stays whole and the error says why.
+TEST(MemoryFile, FullDiskKeepsTheLastSavedImage) {
+    SmallFileSystem disk(1024 * 1024);
+    if (!disk.usable()) GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString path = disk.file("memory.bin");
+    BootMemory memory;
+    QString error;
+    ASSERT_TRUE(saveMemoryFile(path, memory.image(), &error)) << error.toStdString();
+    const QByteArray saved = Read_File(path);
+    ASSERT_TRUE(memory.write(MemoryType::External, 0x0, "changed"));
+    ASSERT_TRUE(disk.Fill());
+
+    EXPECT_FALSE(saveMemoryFile(path, memory.image(), &error));
+    EXPECT_TRUE(error.contains("memory.bin")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith("no space left on the device")) << error.toStdString();
+    EXPECT_EQ(Read_File(path), saved);
 }

@@ -71,8 +71,8 @@ bool SmallFileSystem::Fill() {
     Write_Until_Full(fill, 2 * bytes_);
     // Full when even a new file cannot take a byte.
     QFile probe(folder_ + QStringLiteral("/.probe"));
-    const bool full = probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                      probe.write("x", 1) != 1;
+    const bool full =
+        probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && probe.write("x", 1) != 1;
     probe.remove();
     return full;
 }
