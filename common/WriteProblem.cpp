@@ -1,6 +1,7 @@
 #include "common/WriteProblem.h"
 
 #include <QtGlobal>
+#include <iterator>
 
 namespace {
 

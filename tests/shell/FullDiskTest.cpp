@@ -142,10 +142,6 @@ const Writer kWriters[] = {
      }},
 };
 
-QString Message_Of(const AppState& state, const OpResult& result) {
-    return Result_Text(state, result);
-}
-
 }  // namespace
 
 // On a full disk every writer fails, names its file and "no space left on the device", and
@@ -160,7 +156,7 @@ TEST_F(FullDisk, EveryWriterKeepsTheEarlierFileAndSaysWhy) {
 
         const OpResult result = writer.write(state, path);
         ASSERT_FALSE(result.ok());
-        const QString message = Message_Of(state, result);
+        const QString message = Result_Text(state, result);
         EXPECT_TRUE(message.contains(
             state.text(kSlotCannotWrite)
                 .arg(QDir::toNativeSeparators(path), Reason(kSlotWriteReasonNoSpace))))
@@ -179,7 +175,7 @@ TEST_F(FullDisk, ReadingIntoANewConfigurationLeavesNoFolder) {
     std::vector<ImageFinding> findings;
     const OpResult result = Create_Configuration_From_Image(state, "Copy", compact, findings);
     ASSERT_FALSE(result.ok());
-    const QString message = Message_Of(state, result);
+    const QString message = Result_Text(state, result);
     EXPECT_TRUE(message.contains("ParGen.xml")) << message.toStdString();
     EXPECT_TRUE(message.endsWith(": " + Reason(kSlotWriteReasonNoSpace))) << message.toStdString();
     EXPECT_EQ(Files(), before);
