@@ -90,9 +90,7 @@ bool Is_Inert(char c) {
     return !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
 }
 
-bool Is_Inert_Text(QByteArrayView text) {
-    return std::all_of(text.begin(), text.end(), Is_Inert);
-}
+bool Is_Inert_Text(QByteArrayView text) { return std::all_of(text.begin(), text.end(), Is_Inert); }
 
 ReplyForm Acknowledgement_Form(QByteArrayView received) {
     constexpr QByteArrayView kOk("O.K.");

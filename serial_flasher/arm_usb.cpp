@@ -231,8 +231,8 @@ void Tarm_SER::Block_Done(int32_t state) {
     } else if (!Transfer_Ends_Clean(state)) {
         // A whole data reply after the last one: every reply since the last confirmed block
         // may have answered the request before its own.
-        const qsizetype heard = std::count_if(rx_.begin(), rx_.end(),
-                                              [](char c) { return !Is_Inert(c); });
+        const qsizetype heard =
+            std::count_if(rx_.begin(), rx_.end(), [](char c) { return !Is_Inert(c); });
         rx_.clear();
         const bool wholeReply = state == kStateRead && heard >= kDataReplyMinChars;
         if (Still_In(state)) Doubt(wholeReply ? kBackToConfirmed : kDoubtBlocks);

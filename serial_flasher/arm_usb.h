@@ -164,14 +164,15 @@ class Tarm_SER : public QThread {
     void send_data();
     void Send_Frame(int32_t state);
     void Swallow_Late_Replies(int32_t state);
+
   public:
     enum class Reply { Taken, Silent, Wrong };
 
   private:
     // Receives one reply of the form `form` into rx_: Taken with its end in `end`, Silent when
     // none started within `startMs`, Wrong when what came cannot be one.
-    Reply Receive(int32_t state, ReplyForm (*form)(QByteArrayView), int startMs,
-                  int attemptMs, qsizetype& end);
+    Reply Receive(int32_t state, ReplyForm (*form)(QByteArrayView), int startMs, int attemptMs,
+                  qsizetype& end);
     Reply wait_ok(int32_t state);
     Reply read_reply(int32_t state);
     // Waits until `until` for more bytes, in slices short enough to see a stop request.
