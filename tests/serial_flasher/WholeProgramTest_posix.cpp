@@ -491,8 +491,9 @@ TEST_F(WholeProgram, ReadModeExitCodes) {
                                                  block.size()),
                       block)
                 << c.name;
+            // The block counts once two reads agree.
             if (i == 0) {
-                EXPECT_EQ(running.device->framesReceived(), 1);
+                EXPECT_EQ(running.device->framesReceived(), 2);
             }
             running.device->stop();
         }
