@@ -1,5 +1,6 @@
 #include "BootProtocol.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -82,6 +83,49 @@ bool Is_Acknowledgement(QByteArrayView reply) {
     constexpr int kOkOffset = 3;
     reply = reply.first(std::min<qsizetype>(reply.size(), kAckMaxBytes));
     return reply.size() >= kOkOffset + kOk.size() && reply.sliced(kOkOffset, kOk.size()) == kOk;
+}
+
+bool Is_Inert(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return !((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
+}
+
+bool Is_Inert_Text(QByteArrayView text) { return std::all_of(text.begin(), text.end(), Is_Inert); }
+
+ReplyForm Acknowledgement_Form(QByteArrayView received) {
+    constexpr QByteArrayView kOk("O.K.");
+    constexpr qsizetype kOkOffset = 3;
+    received = received.first(std::min<qsizetype>(received.size(), kAckMaxBytes));
+    // "O.K." may start at kOkOffset plus the length of an inert lead; the first byte that is
+    // not inert ends the lead, so "O.K." must start at most kOkOffset bytes after it.
+    qsizetype lead = 0;
+    while (lead < received.size() && Is_Inert(received[lead])) ++lead;
+    if (lead == received.size() && received.size() < kAckMaxBytes) return {};
+    bool possible = false;
+    for (qsizetype at = kOkOffset; at <= lead + kOkOffset; ++at) {
+        const qsizetype present = std::clamp<qsizetype>(received.size() - at, 0, kOk.size());
+        if (received.sliced(at, present) != kOk.first(present)) continue;
+        if (present == kOk.size()) return {ReplyForm::Whole, at + kOk.size()};
+        possible = true;
+    }
+    if (possible && received.size() < kAckMaxBytes) return {};
+    return {ReplyForm::Never, received.size()};
+}
+
+ReplyForm Data_Reply_Form(QByteArrayView received) {
+    // Uppercase digits before the last two characters, counted as the reply grows.
+    int digits = 0;
+    const qsizetype limit = std::min<qsizetype>(received.size(), kDataReplyMaxChars);
+    for (qsizetype end = 2; end <= limit; ++end) {
+        // received[end - 3] has just moved in front of the checksum pair.
+        if (end >= 3 && Upper_Hex_Value(received[end - 3]) >= 0) ++digits;
+        if (digits > 2 * kBlockSize) break;
+        if (digits == 2 * kBlockSize && Any_Hex_Value(received[end - 2]) >= 0 &&
+            Any_Hex_Value(received[end - 1]) >= 0)
+            return {ReplyForm::Whole, end};
+    }
+    const bool tooLong = received.size() > kDataReplyMaxChars || digits > 2 * kBlockSize;
+    return tooLong ? ReplyForm{ReplyForm::Never, received.size()} : ReplyForm{};
 }
 
 DataReply Decode_Data_Reply(QByteArrayView reply) {

@@ -45,6 +45,29 @@ uint8_t Xor_Checksum(QByteArrayView data);
 // True when the reply carries "O.K." at its 4th to 7th byte.
 bool Is_Acknowledgement(QByteArrayView reply);
 
+// A character that is neither a digit nor a letter: a line end, a point, a blank. Such
+// characters carry no data and no acknowledgement, so a device's fixed tail of them after a
+// reply (CR LF, say) can be ridden out wherever it lands.
+bool Is_Inert(char c);
+bool Is_Inert_Text(QByteArrayView text);
+
+// Where a reply being received stands: still open, whole (its form ends at `end`), or it can
+// no longer become a reply of its kind.
+struct ReplyForm {
+    enum State { Open, Whole, Never } state = Open;
+    qsizetype end = 0;  // for Whole: the reply is received[0, end)
+};
+
+// An acknowledgement in the bytes received so far: "O.K." after three bytes that are not
+// examined, where a tail of inert characters of the previous reply may stand in front of
+// those three. Whole at the point of "O.K.", not later: what follows is judged apart.
+ReplyForm Acknowledgement_Form(QByteArrayView received);
+
+// A data reply in the characters received so far: whole at the first point where exactly
+// 2 * kBlockSize uppercase digits stand before two final hexadecimal characters (the checksum).
+// Never once it is longer than kDataReplyMaxChars without that form.
+ReplyForm Data_Reply_Form(QByteArrayView received);
+
 // Outcome of decoding a data reply.
 struct DataReply {
     bool good = false;  // exactly one block of data, and its checksum agrees

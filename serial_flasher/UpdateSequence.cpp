@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 #include "ReadBackFiles.h"
 #include "UpdateFiles.h"
@@ -206,6 +208,15 @@ bool UpdateSequence::Update_Phase(Phase phase) {
         link_->blocca_operazioni();  // releases the read-back file before it is removed
         QFile::remove(readBackFile);
         if (stopped_) return false;
+        if (link_->File_Failed()) {
+            // The device is not to blame for a read-back file that cannot be written.
+            host_.Report_Problem("Cannot write the read-back file " +
+                                 QDir::toNativeSeparators(readBackFile) + ": " +
+                                 link_->File_Error());
+            Failed(kExitFileProblem);
+            Set_Code(phase, kStepError);
+            return true;
+        }
         Failed(Transfer_Failure());
         Set_Code(phase, kStepError);
         return true;
@@ -282,6 +293,26 @@ void UpdateSequence::Verify_Project_Block() {
 }
 
 std::optional<QByteArray> UpdateSequence::Read_Configuration_Block(const QString& partial) {
+    // Nothing else checks this block, and the reply's checksum cannot see two flipped bits that
+    // cancel: the block counts only once two reads agree.
+    const std::unique_ptr<const QString, void (*)(const QString*)> removed(
+        &partial, [](const QString* file) { QFile::remove(*file); });
+    std::vector<QByteArray> reads;
+    while (static_cast<int>(reads.size()) < kMaxConfigurationReads) {
+        std::optional<QByteArray> block = Read_Block_Once(partial);
+        if (!block) return std::nullopt;
+        if (std::find(reads.begin(), reads.end(), *block) != reads.end()) return block;
+        reads.push_back(*block);
+    }
+    Failed(kExitTransferFailed);
+    host_.Report_Problem(QStringLiteral("The device gave %1 different configuration blocks in %1 "
+                                        "reads; nothing was taken.")
+                             .arg(kMaxConfigurationReads));
+    Set_Code(Phase::Project, kStepError);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> UpdateSequence::Read_Block_Once(const QString& partial) {
     host_.Set_Progress(0);
     link_->filename = partial;
     const bool started =
@@ -292,12 +323,22 @@ std::optional<QByteArray> UpdateSequence::Read_Configuration_Block(const QString
     Wait_For_Transfer();
     link_->blocca_operazioni();  // releases the file
     const QByteArray block = Read_Whole_File(partial);
-    QFile::remove(partial);
     if (stopped_ || !started) return std::nullopt;
+    if (Read_File_Failed(partial)) return std::nullopt;
     if (link_->Transfer_Aborted() || block.size() != kConfigurationBlockBytes) {
         Failed(Transfer_Failure());
         Set_Code(Phase::Project, kStepError);
         return std::nullopt;
     }
     return block;
+}
+
+bool UpdateSequence::Read_File_Failed(const QString& file) {
+    if (!link_->File_Failed()) return false;
+    // The device is not to blame for a file that cannot be written (a full disk).
+    host_.Report_Problem("Cannot write the file " + QDir::toNativeSeparators(file) + ": " +
+                         link_->File_Error());
+    Failed(kExitFileProblem);
+    Set_Code(Phase::Project, kStepError);
+    return true;
 }

@@ -20,6 +20,8 @@ constexpr uint8_t kProjectSection = 1;
 // A read takes the first block of the project section: the configuration image (17
 // bytes) is always written there, as one block padded with zeros.
 constexpr int kConfigurationBlockBytes = kBlockSize;
+// Reads of the configuration block at most, until two agree.
+constexpr int kMaxConfigurationReads = 5;
 
 // What the sequence needs of the window it runs in.
 class SequenceHost {
@@ -80,6 +82,9 @@ class UpdateSequence {
     // afterwards. Nothing when the read failed or was stopped; the row and the exit code
     // then say why.
     std::optional<QByteArray> Read_Configuration_Block(const QString& partial);
+    std::optional<QByteArray> Read_Block_Once(const QString& partial);
+    // A read whose file could not be written: says why, and marks the row and exit code.
+    bool Read_File_Failed(const QString& file);
     void Set_Code(Phase phase, int code);
     // Keeps the exit code of the first failure.
     void Failed(int exitCode);

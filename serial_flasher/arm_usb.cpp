@@ -74,7 +74,9 @@ int Tarm_SER::Start_Read(int memoryType, uint8_t section, int dim) {
 
     FileHandle.close();
     FileHandle.setFileName(filename);
-    if (!FileHandle.open(QIODevice::WriteOnly | QIODevice::Truncate)) return kFileError;
+    // Unbuffered, so that a write the disk refuses fails at once and is seen.
+    if (!FileHandle.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return kFileError;
     Begin_Transfer(kStateRead, bytes);
     return kAccepted;
 }
@@ -105,10 +107,22 @@ int Tarm_SER::Start_Write(int memoryType, uint8_t section, int& dim) {
 void Tarm_SER::Begin_Transfer(int32_t state, int64_t bytes) {
     transferBytes_ = bytes;
     blockFailures_ = 0;
+    confirmed_ = 0;
+    furthest_ = 0;
+    repeated_ = false;
+    lineInDoubt_ = false;
+    startFresh_ = true;
     aborted_.store(false);
+    fileFailed_.store(false);
+    fileError_.clear();
     stato.store(state);
     nciclo.store(0);
     Wake_Worker();
+}
+
+QString Tarm_SER::File_Error() {
+    std::lock_guard lock(transferMutex_);
+    return fileError_;
 }
 
 void Tarm_SER::Wake_Worker() {
@@ -152,6 +166,12 @@ namespace {
 int64_t Transfer_Offset(uint32_t address, uint32_t first) {
     return static_cast<int64_t>(static_cast<uint32_t>(address - first));
 }
+
+// A doubt that reaches back to the last confirmed block.
+constexpr int kBackToConfirmed = 1 << 20;
+// Blocks done again when bytes follow a reply: the one taken last, and the one before it, whose
+// reply may have been displaced by one as well.
+constexpr int kDoubtBlocks = 2;
 }  // namespace
 
 void Tarm_SER::Finish_Transfer() {
@@ -160,12 +180,33 @@ void Tarm_SER::Finish_Transfer() {
     if (state == kStateRead || state == kStateWrite) stato.store(kStateIdle);
 }
 
-void Tarm_SER::Block_Failed() {
+void Tarm_SER::Doubt(int blocks) {
     fErrorLastCommand.store(1);
-    // The rest of a reply that came wrong may still be on its way. After a silent attempt the
-    // request is repeated at once: a late reply to it answers the repeat equally well, and
-    // what follows is swallowed once the block has succeeded.
-    if (attemptHeard_) lateRepliesPossible_ = true;
+    // The swallow before the next frame also covers the replies to any repeated request.
+    lineInDoubt_ = true;
+    repeated_ = false;
+    const int64_t offset = Transfer_Offset(indice_memoria.load(), indice_memoria_start.load());
+    const int64_t back =
+        std::max(confirmed_, offset - int64_t{blocks} * kBlockSize - (offset % kBlockSize));
+    const int64_t target = std::min(offset, std::max<int64_t>(back, 0));
+    nciclo.fetch_sub(static_cast<int32_t>((offset - target + kBlockSize - 1) / kBlockSize));
+    indice_memoria.store(indice_memoria_start.load() + static_cast<uint32_t>(target));
+    if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
+        aborted_.store(true);
+        Finish_Transfer();
+    }
+}
+
+void Tarm_SER::Block_Failed(bool heard) {
+    fErrorLastCommand.store(1);
+    // A wrong answer may be the displaced answer to the block before, whose own answer was
+    // then taken for it: that block is done again too. After a silent attempt the request is
+    // repeated at once: a late reply to it answers the repeat equally well.
+    if (heard) {
+        Doubt(1);
+        return;
+    }
+    repeated_ = true;
     // A port whose device has gone will not answer a retry either.
     if (++blockFailures_ >= kMaxBlockFailures || Comm1->Gone()) {
         aborted_.store(true);
@@ -173,25 +214,84 @@ void Tarm_SER::Block_Failed() {
     }
 }
 
+void Tarm_SER::Block_Done(int32_t state) {
+    // The reply to a repeated request may follow the one just taken.
+    if (std::exchange(repeated_, false)) lineInDoubt_ = true;
+    nciclo.fetch_add(1);
+    indice_memoria.fetch_add(kBlockSize);
+    const int64_t offset = Transfer_Offset(indice_memoria.load(), indice_memoria_start.load());
+    if (offset > furthest_) {
+        furthest_ = offset;
+        blockFailures_ = 0;
+    }
+    if (offset < transferBytes_) return;
+    if (lineInDoubt_) {
+        // Only answers to the same request can still come: they are swallowed.
+        Swallow_Late_Replies(state);
+    } else if (!Transfer_Ends_Clean(state)) {
+        // A whole data reply after the last one: every reply since the last confirmed block
+        // may have answered the request before its own.
+        const qsizetype heard =
+            std::count_if(rx_.begin(), rx_.end(), [](char c) { return !Is_Inert(c); });
+        rx_.clear();
+        const bool wholeReply = state == kStateRead && heard >= kDataReplyMinChars;
+        if (Still_In(state)) Doubt(wholeReply ? kBackToConfirmed : kDoubtBlocks);
+        return;
+    }
+    if (Still_In(state)) Finish_Transfer();
+}
+
+bool Tarm_SER::Exchange_Block(int32_t state) {
+    if (std::exchange(startFresh_, false)) {
+        // Whatever came before this transfer belongs to none of its frames.
+        Comm1->Purge();
+        rx_.clear();
+        afterQuiet_ = true;
+    } else if (!lineInDoubt_ && !Line_Clean()) {
+        Doubt(kDoubtBlocks);
+        return false;
+    }
+    const int64_t offset = Transfer_Offset(indice_memoria.load(), indice_memoria_start.load());
+    if (state == kStateRead) {
+        send_command(kCommandRead, kBlockSize);
+    } else {
+        send_data();
+    }
+    // The first reply after a quiet line can only answer this frame.
+    const bool onQuietLine = std::exchange(afterQuiet_, false);
+    const Reply reply = state == kStateRead ? read_reply(state) : wait_ok(state);
+    if (!Still_In(state)) return false;
+    if (reply != Reply::Taken) {
+        Block_Failed(reply == Reply::Wrong);
+        return false;
+    }
+    if (onQuietLine && Is_Inert_Text(rx_)) confirmed_ = std::max(confirmed_, offset + kBlockSize);
+    return true;
+}
+
 void Tarm_SER::Do_Read() {
     if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >= transferBytes_) {
         Finish_Transfer();
         return;
     }
-    send_command(kCommandRead, kBlockSize);
-    if (read_reply(kStateRead)) {
-        FileHandle.write(reinterpret_cast<const char*>(buf_rd), buf_count.load());
-        // The reply to a repeated request may follow the one just taken.
-        if (blockFailures_ > 0) lateRepliesPossible_ = true;
-        blockFailures_ = 0;
-        nciclo.fetch_add(1);
-        indice_memoria.fetch_add(kBlockSize);
-        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >= transferBytes_) {
-            Finish_Transfer();
-        }
-    } else if (Still_In(kStateRead)) {
-        Block_Failed();
-    }
+    if (!Exchange_Block(kStateRead)) return;
+    if (!Keep_Read_Block()) return;
+    Block_Done(kStateRead);
+}
+
+bool Tarm_SER::Keep_Read_Block() {
+    // A block done again after a doubt replaces what was kept for it.
+    const int64_t offset = Transfer_Offset(indice_memoria.load(), indice_memoria_start.load());
+    const qint64 count = buf_count.load();
+    if (FileHandle.seek(offset) &&
+        FileHandle.write(reinterpret_cast<const char*>(buf_rd), count) == count)
+        return true;
+    fileError_ = FileHandle.errorString();
+    fileFailed_.store(true);
+    fErrorLastCommand.store(1);
+    aborted_.store(true);
+    Finish_Transfer();
+    return false;
 }
 
 void Tarm_SER::Do_Write() {
@@ -210,23 +310,16 @@ void Tarm_SER::Do_Write() {
         Finish_Transfer();
         return;
     }
-    send_data();
-    if (wait_ok(kStateWrite)) {
-        if (blockFailures_ > 0) lateRepliesPossible_ = true;
-        blockFailures_ = 0;
-        nciclo.fetch_add(1);
-        indice_memoria.fetch_add(kBlockSize);
-        if (Transfer_Offset(indice_memoria.load(), indice_memoria_start.load()) >= transferBytes_) {
-            Finish_Transfer();
-        }
-    } else if (Still_In(kStateWrite)) {
-        Block_Failed();
-    }
+    if (!Exchange_Block(kStateWrite)) return;
+    Block_Done(kStateWrite);
 }
 
 void Tarm_SER::Do_Erase() {
+    Comm1->Purge();
+    rx_.clear();
     send_command(kCommandErase, 0);
-    if (!wait_ok(kStateErase)) fErrorLastCommand.store(1);
+    if (wait_ok(kStateErase) != Reply::Taken) fErrorLastCommand.store(1);
+    rx_.clear();
     QThread::msleep(timing_.eraseSettleMs);
     int32_t expected = kStateErase;
     stato.compare_exchange_strong(expected, kStateIdle);
@@ -246,77 +339,112 @@ void Tarm_SER::send_data() {
 }
 
 void Tarm_SER::Send_Frame(int32_t state) {
-    if (lateRepliesPossible_) Swallow_Late_Replies(state);
-    Comm1->Purge();
+    // What came since the last reply was judged just before; the line is not purged on the
+    // way, so that nothing that arrives is dropped unseen.
+    if (lineInDoubt_) Swallow_Late_Replies(state);
     Comm1->Write(Buff_Ser, kWriteTimeoutMs);
 }
 
+bool Tarm_SER::Line_Clean() {
+    const QByteArray more = Comm1->Read_All();
+    if (!more.isEmpty()) answered_.store(true);
+    rx_ += more;
+    const bool clean = Is_Inert_Text(rx_);
+    rx_.clear();
+    return clean;
+}
+
+bool Tarm_SER::Transfer_Ends_Clean(int32_t state) {
+    const QDeadlineTimer quiet(timing_.transferEndQuietMs, Qt::PreciseTimer);
+    for (;;) {
+        const QByteArray more = Comm1->Read_All();
+        if (!more.isEmpty()) answered_.store(true);
+        rx_ += more;
+        if (!Is_Inert_Text(rx_)) return false;
+        if (quiet.hasExpired() || !Still_In(state) || Comm1->Gone()) break;
+        Wait_For_Bytes(state, quiet);
+    }
+    rx_.clear();
+    return true;
+}
+
+bool Tarm_SER::Wait_For_Bytes(int32_t state, QDeadlineTimer until) {
+    if (!Still_In(state)) return false;
+    const qint64 left = until.remainingTime();
+    if (left <= 0) return false;
+    return Comm1->Wait_For_More(static_cast<int>(std::min<qint64>(left, kStopLookMs)));
+}
+
 void Tarm_SER::Swallow_Late_Replies(int32_t state) {
-    lateRepliesPossible_ = false;
+    lineInDoubt_ = false;
     // Bytes that never stop (noise) cannot hold the link: the drain has its own bound.
     const QDeadlineTimer drain(timing_.lateReplyDrainMs, Qt::PreciseTimer);
     QDeadlineTimer quiet(timing_.lateReplyQuietMs, Qt::PreciseTimer);
     while (Still_In(state) && !Comm1->Gone() && !quiet.hasExpired() && !drain.hasExpired()) {
-        const auto slice = std::min(quiet.remainingTime(), drain.remainingTime());
-        if (Comm1->Wait_For_More(static_cast<int>(std::max<qint64>(slice, 0)))) {
+        const QDeadlineTimer until = quiet.deadlineNSecs() < drain.deadlineNSecs() ? quiet : drain;
+        if (Wait_For_Bytes(state, until)) {
             if (!Comm1->Read_All().isEmpty()) answered_.store(true);
             quiet.setRemainingTime(timing_.lateReplyQuietMs, Qt::PreciseTimer);
         }
     }
+    Comm1->Purge();
+    rx_.clear();
+    afterQuiet_ = true;
 }
 
-bool Tarm_SER::wait_ok(int32_t state) {
-    attemptHeard_ = false;
-    qint64 previous = 0;
-    // Bytes that keep arriving never let the idle time run out, so the attempt has its own bound.
-    const QDeadlineTimer attempt(timing_.ackAttemptMs, Qt::PreciseTimer);
-    QDeadlineTimer idle(timing_.ackIdleMs, Qt::PreciseTimer);
-    while (Still_In(state) && !attempt.hasExpired() && !idle.hasExpired() && !Comm1->Gone()) {
-        const qint64 waiting = Comm1->Bytes_Waiting();
-        if (waiting == 0) {
-            Comm1->Wait_For_More(
-                static_cast<int>(std::clamp<qint64>(idle.remainingTime(), 0, timing_.pollMs)));
-            continue;
+Tarm_SER::Reply Tarm_SER::Receive(int32_t state, ReplyForm (*form)(QByteArrayView), int startMs,
+                                  int attemptMs, qsizetype& end) {
+    const QDeadlineTimer start(std::min(startMs, attemptMs), Qt::PreciseTimer);
+    QDeadlineTimer whole;
+    QDeadlineTimer gap;
+    bool started = false;
+    for (;;) {
+        const QByteArray more = Comm1->Read_All();
+        if (!more.isEmpty()) {
+            answered_.store(true);
+            rx_ += more;
+            if (!started && !Is_Inert_Text(rx_)) {
+                started = true;
+                whole.setRemainingTime(timing_.replyWholeMs, Qt::PreciseTimer);
+            }
+            gap.setRemainingTime(timing_.replyGapMs, Qt::PreciseTimer);
         }
-        answered_.store(true);
-        attemptHeard_ = true;
-        idle.setRemainingTime(timing_.ackIdleMs, Qt::PreciseTimer);
-        if (waiting == previous) return Is_Acknowledgement(Comm1->Read_All());
-        // Still arriving: the reply is taken once its count holds for one whole poll.
-        previous = waiting;
-        Comm1->Wait_For_More(timing_.pollMs);
+        if (started) {
+            const ReplyForm found = form(rx_);
+            if (found.state == ReplyForm::Whole) {
+                end = found.end;
+                return Reply::Taken;
+            }
+            if (found.state == ReplyForm::Never) return Reply::Wrong;
+        }
+        if (!Still_In(state) || Comm1->Gone()) return started ? Reply::Wrong : Reply::Silent;
+        // Before the reply starts the reply wait runs; after, the gap and whole bounds.
+        const QDeadlineTimer until =
+            !started ? start : (gap.deadlineNSecs() < whole.deadlineNSecs() ? gap : whole);
+        if (until.hasExpired()) return started ? Reply::Wrong : Reply::Silent;
+        Wait_For_Bytes(state, until);
     }
-    return false;
 }
 
-bool Tarm_SER::read_reply(int32_t state) {
+Tarm_SER::Reply Tarm_SER::wait_ok(int32_t state) {
+    qsizetype end = 0;
+    const Reply reply =
+        Receive(state, &Acknowledgement_Form, timing_.ackIdleMs, timing_.ackAttemptMs, end);
+    if (reply == Reply::Taken) rx_.remove(0, end);
+    return reply;
+}
+
+Tarm_SER::Reply Tarm_SER::read_reply(int32_t state) {
     std::memset(buf_rd, 0, kBlockSize);
     buf_count.store(0);
-    const bool whole = Wait_For_Data_Reply(state);
-    const QByteArray received = Comm1->Read_All();
-    attemptHeard_ = !received.isEmpty();
-    if (attemptHeard_) answered_.store(true);
-    if (!whole) return false;
-    const DataReply reply = Decode_Data_Reply(received);
-    std::memcpy(buf_rd, reply.data.constData(), reply.data.size());
-    buf_count.store(static_cast<uint8_t>(reply.data.size()));
-    return reply.good;
-}
-
-bool Tarm_SER::Wait_For_Data_Reply(int32_t state) {
-    // First the length of a reply, within the reply wait.
-    const QDeadlineTimer reply(timing_.replyWaitMs, Qt::PreciseTimer);
-    while (Comm1->Bytes_Waiting() < kDataReplyMinChars) {
-        if (!Still_In(state) || Comm1->Gone() || reply.hasExpired()) return false;
-        Comm1->Wait_For_More(
-            static_cast<int>(std::clamp<qint64>(reply.remainingTime(), 0, timing_.pollMs)));
-    }
-    // Then the rest until the line is quiet: a byte more (a doubled digit) must be seen, or the
-    // reply would be taken without it and its end left for the next request. A reply longer
-    // than any reply is not waited for.
-    while (Comm1->Bytes_Waiting() <= kDataReplyMaxChars) {
-        if (!Still_In(state) || Comm1->Gone()) return false;
-        if (!Comm1->Wait_For_More(timing_.replyEndQuietMs)) return true;
-    }
-    return true;
+    qsizetype end = 0;
+    const Reply reply =
+        Receive(state, &Data_Reply_Form, timing_.replyWaitMs, timing_.replyWaitMs, end);
+    if (reply != Reply::Taken) return reply;
+    const DataReply decoded = Decode_Data_Reply(QByteArrayView(rx_).first(end));
+    rx_.remove(0, end);
+    if (!decoded.good) return Reply::Wrong;
+    std::memcpy(buf_rd, decoded.data.constData(), decoded.data.size());
+    buf_count.store(static_cast<uint8_t>(decoded.data.size()));
+    return Reply::Taken;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 #include <QThread>
@@ -13,38 +14,46 @@
 #include "BootProtocol.h"
 #include "SerialTransport.h"
 
-// Link timing. Every wait is measured by the clock, never by counting polls (a sleep may last
-// longer than asked, a whole timer tick or more on a loaded machine). Inputs are looked at
-// at least every kPollMs.
-// - An acknowledgement is given up after kAckIdleMs without any byte, and after kAckAttemptMs
-//   in all even while bytes keep arriving (noise, a device still running its application).
-// - A data reply is given up when fewer than kDataReplyMinChars have come within kReplyWaitMs.
-//   It carries no end mark: it is whole once no byte has come for kReplyEndQuietMs.
-// - A reply carries no address. After an attempt that received a wrong reply, and after a
-//   block that needed more than one request, replies still on their way are swallowed before
-//   the next request: the link waits until the line has been quiet for kLateReplyQuietMs
-//   (longer than the reply wait, so that the reply to a repeated request is caught too), at
-//   most kLateReplyDrainMs, then purges. After a silent attempt the same request is repeated at
-//   once: a late reply to the first answers the repeat equally well.
-constexpr int kPollMs = 10;
+// Link timing. Every wait is measured by the clock, never by counting polls.
+// - A reply has no end mark and carries no address. It is taken the moment it has its exact
+//   form (an acknowledgement at its "O.K.", a data reply at its checksum), with no wait for
+//   the line to fall quiet. Whatever comes after it is judged before the next frame goes out:
+//   characters that are neither digits nor letters (a device's CR LF tail) are ridden out;
+//   anything else means that the last replies may have answered other frames, and those
+//   blocks are done again. A transfer counts as done once the line has stayed clean for
+//   kTransferEndQuietMs after its last reply (longer than a USB adapter's 16 ms flush).
+// - The reply wait bounds when a reply starts (its first digit or letter): kAckIdleMs for an
+//   acknowledgement, kReplyWaitMs for a data reply. A reply that has started is received
+//   whole: it ends only at its form, when it can no longer have one, after kReplyGapMs without
+//   a byte, or kReplyWholeMs after its start.
+// - After a wrong reply, a doubt, and a block that needed more than one request, replies still
+//   on their way are swallowed before the next frame: the link waits until the line has been
+//   quiet for kLateReplyQuietMs (longer than the reply wait, so that the reply to a repeated
+//   request is caught too), at most kLateReplyDrainMs, then purges. After a silent attempt
+//   the same request is repeated at once: a late reply to the first answers it equally well.
 constexpr int kAckIdleMs = 11000;
 constexpr int kAckAttemptMs = kAckIdleMs;
 constexpr int kReplyWaitMs = 500;
-constexpr int kReplyEndQuietMs = kPollMs;
+constexpr int kReplyGapMs = 200;
+constexpr int kReplyWholeMs = 2000;
+constexpr int kTransferEndQuietMs = 60;
 constexpr int kLateReplyQuietMs = 2 * kReplyWaitMs;
 constexpr int kLateReplyDrainMs = 3 * kLateReplyQuietMs;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kEraseSettleMs = 30;
-// A block that fails this many times in a row ends its transfer.
+// Longest single wait of the worker, so that a stop request is seen at once.
+constexpr int kStopLookMs = 20;
+// A transfer that fails this many times without getting further ends.
 constexpr int kMaxBlockFailures = 5;
 
 // The link's clock; the defaults are the device's. Tests shorten it.
 struct LinkTiming {
-    int pollMs = kPollMs;
     int ackIdleMs = kAckIdleMs;
     int ackAttemptMs = kAckAttemptMs;
     int replyWaitMs = kReplyWaitMs;
-    int replyEndQuietMs = kReplyEndQuietMs;
+    int replyGapMs = kReplyGapMs;
+    int replyWholeMs = kReplyWholeMs;
+    int transferEndQuietMs = kTransferEndQuietMs;
     int lateReplyQuietMs = kLateReplyQuietMs;
     int lateReplyDrainMs = kLateReplyDrainMs;
     int eraseSettleMs = kEraseSettleMs;
@@ -96,6 +105,10 @@ class Tarm_SER : public QThread {
     bool Transfer_Aborted() const { return aborted_.load(); }
     // True once any byte has come from the device since the worker started.
     bool Device_Answered() const { return answered_.load(); }
+    // True when the current read transfer was given up because its file could not be
+    // written (a full disk); File_Error() then says why. Cleared when a transfer is accepted.
+    bool File_Failed() const { return fileFailed_.load(); }
+    QString File_Error();
 
     // Set before start().
     QString Com_Port;
@@ -126,18 +139,44 @@ class Tarm_SER : public QThread {
     void Do_Read();
     void Do_Write();
     void Do_Erase();
-    void Block_Failed();
+    // One exchange for the block at indice_memoria; true once its reply was taken.
+    bool Exchange_Block(int32_t state);
+    // A block's reply was taken: the transfer moves on, and after its last block the line
+    // must stay clean before the transfer counts as done.
+    void Block_Done(int32_t state);
+    void Block_Failed(bool heard);
     void Finish_Transfer();
     bool Still_In(int32_t state) const;
+    // Writes the block just read at its place in the file; a refused write ends the transfer.
+    bool Keep_Read_Block();
+
+    // Doubt: the replies taken for the last `blocks` blocks may have answered other frames.
+    // The transfer steps back over them (never behind what the line has confirmed) and the
+    // line is swallowed quiet before the next frame.
+    void Doubt(int blocks);
+    // Takes what came since the last reply; false unless it was only inert characters.
+    bool Line_Clean();
+    // The line stays clean for the transfer's end quiet; false (with what came kept in
+    // rx_) when something else arrived.
+    bool Transfer_Ends_Clean(int32_t state);
 
     void send_command(int command, int count);
     void send_data();
     void Send_Frame(int32_t state);
     void Swallow_Late_Replies(int32_t state);
-    bool wait_ok(int32_t state);
-    bool read_reply(int32_t state);
-    // Waits for a whole data reply: true once one has come (good or not) and the line is quiet.
-    bool Wait_For_Data_Reply(int32_t state);
+
+  public:
+    enum class Reply { Taken, Silent, Wrong };
+
+  private:
+    // Receives one reply of the form `form` into rx_: Taken with its end in `end`, Silent when
+    // none started within `startMs`, Wrong when what came cannot be one.
+    Reply Receive(int32_t state, ReplyForm (*form)(QByteArrayView), int startMs, int attemptMs,
+                  qsizetype& end);
+    Reply wait_ok(int32_t state);
+    Reply read_reply(int32_t state);
+    // Waits until `until` for more bytes, in slices short enough to see a stop request.
+    bool Wait_For_Bytes(int32_t state, QDeadlineTimer until);
 
     TransportFactory makeTransport_;
     const LinkTiming timing_;
@@ -149,11 +188,22 @@ class Tarm_SER : public QThread {
     std::atomic<bool> aborted_{false};
     std::atomic<bool> answered_{false};
 
+    std::atomic<bool> fileFailed_{false};
+    QString fileError_;  // guarded by transferMutex_
+
+    // Worker only, below.
+    QByteArray rx_;              // received, not yet judged
     int64_t transferBytes_ = 0;  // bytes covered by the current transfer
-    int blockFailures_ = 0;      // failures of the current block in a row
-    // A request had to be repeated: replies may still be on their way. Worker only.
-    bool lateRepliesPossible_ = false;
-    bool attemptHeard_ = false;  // the last attempt received bytes. Worker only.
+    int64_t confirmed_ = 0;      // offset before which every block's reply is beyond doubt
+    int64_t furthest_ = 0;       // offset of the furthest block done in this transfer
+    int blockFailures_ = 0;      // failures and doubts since the transfer last got further
+    bool repeated_ = false;      // the current block needed more than one request
+    // Replies may still be on their way: swallow them before the next frame.
+    bool lineInDoubt_ = false;
+    // The next reply follows a quiet line: it and the line after it confirm their block.
+    bool afterQuiet_ = true;
+    // The next frame is the first of a transfer: the line is purged before it.
+    bool startFresh_ = false;
 
     // Guards FileHandle and the transfer parameters while the worker runs one block.
     std::mutex transferMutex_;

@@ -64,6 +64,16 @@ class FakeDevice {
         });
     }
 
+    // For a responder only: the frame being answered is refused, its block not kept.
+    void Refuse_This_Frame() { refuseCurrent_ = true; }
+    // For a responder only (the device is locked): what the device holds at `address`.
+    QByteArray Block_At_Locked(uint32_t address) const {
+        auto found = memory_.find(address);
+        return found == memory_.end() ? QByteArray(kBlockSize, char(0xFF)) : found->second;
+    }
+    // Sets what the device holds at `address` (before it serves, or from a responder).
+    void Hold_Block(uint32_t address, const QByteArray& block) { memory_[address] = block; }
+
     std::vector<QByteArray> Frames() const {
         std::lock_guard lock(mutex_);
         return frames_;
@@ -112,9 +122,10 @@ class FakeDevice {
     void Written(const QByteArray& frame) {
         std::lock_guard lock(mutex_);
         frames_.push_back(frame);
+        refuseCurrent_ = false;
         const QByteArray reply =
             responder_ ? responder_(frame, static_cast<int>(frames_.size())) : Answer(frame);
-        if (responder_ && (frame.mid(8, 2) == "02")) {
+        if (responder_ && frame.mid(8, 2) == "02" && !refuseCurrent_) {
             memory_[frame.mid(2, 6).toUInt(nullptr, 16)] =
                 QByteArray::fromHex(frame.mid(14, 2 * kBlockSize));
         }
@@ -128,6 +139,7 @@ class FakeDevice {
     std::condition_variable written_;
     Responder responder_;
     bool held_ = false;
+    bool refuseCurrent_ = false;
     bool unplugged_ = false;
     QByteArray heldBytes_;
     QByteArray inbound_;

@@ -230,6 +230,8 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
     ASSERT_TRUE(Wait_Idle());
     EXPECT_TRUE(link.Transfer_Aborted());
     EXPECT_EQ(link.ErrorLastCommand(), 1);
+    // The first block came after a quiet line and is beyond doubt: only the second is sent
+    // again, never a block after it.
     EXPECT_EQ(device->Frames().size(), 1u + kMaxBlockFailures);
     EXPECT_EQ(link.indice_memoria.load(), 0x4080u);
 
@@ -244,7 +246,6 @@ TEST_F(LinkFixture, BlockFailingFiveTimesEndsTheTransfer) {
 // The link's clock shortened tenfold: each attempt fails in milliseconds, not seconds.
 LinkTiming Short_Timing() {
     LinkTiming timing;
-    timing.pollMs = 1;
     timing.ackIdleMs = 110;  // 0.11 s of silence instead of 11 s
     timing.ackAttemptMs = 110;
     timing.replyWaitMs = 50;  // 50 ms instead of 0.5 s
@@ -347,10 +348,7 @@ TEST(LinkReplies, DamagedOrLateRepliesAreNeverTakenForABlock) {
     // Four blocks are read; the reply to the second frame (the second block's first request)
     // comes damaged or late. Whatever comes, the file must hold each block's own bytes.
     using Fault = std::function<QByteArray(FakeDevice&, const QByteArray& sound)>;
-    LinkTiming timing = Short_Timing();  // reply wait 50 ms, quiet 100 ms
-    // A reply is whole after 100 ms without a byte: time enough for a pause of 20 ms, even
-    // where a sleep lasts a whole timer tick.
-    timing.replyEndQuietMs = 100;
+    const LinkTiming timing = Short_Timing();  // reply wait 50 ms, quiet 100 ms
     struct Case {
         const char* name;
         Fault fault;

@@ -209,19 +209,19 @@ TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
          kFaultless + 1},
         {"data reply with a wrong checksum", Fault(&bootsim::FaultPlan::corruptChecksum, 11),
          kFaultless + 1},
+        // Line ends and "#" carry neither data nor "O.K.": they are ridden out.
         {"stray bytes before an acknowledgement", Fault(&bootsim::FaultPlan::strayBytes, 9),
-         kFaultless + 1},
+         kFaultless},
         {"stray bytes before a data reply", Fault(&bootsim::FaultPlan::strayBytes, 5), 0},
         {"acknowledgement 1.5 s late", Late(3, 1500), kFaultless},
         {"data reply 0.3 s late", Late(7, 300), kFaultless},
         // Later than the reply wait: the request is repeated, and of the two replies one is
         // taken and the other swallowed, never taken for the next block.
-        // The repeat's reply leaves right behind the late one: the two together are no reply,
-        // and the block is asked a third time.
-        {"data reply 0.6 s late", Late(6, 600), kFaultless + 2},
+        {"data reply 0.6 s late", Late(6, 600), kFaultless + 1},
         {"every firmware data reply 0.6 s late", Late_From(5, 12, 600), kFaultless + 4},
-        {"\"00\" in front of a data reply", Prefixed(7, "00"), kFaultless + 1},
-        {"a data digit doubled", Doubled(8, 100), kFaultless + 1},
+        // A wrong reply may be the displaced reply to the block before: both are read again.
+        {"\"00\" in front of a data reply", Prefixed(7, "00"), kFaultless + 2},
+        {"a data digit doubled", Doubled(8, 100), kFaultless + 2},
         {"the last checksum digit doubled", Doubled(12, 257), kFaultless + 1},
     };
     const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);
@@ -491,8 +491,9 @@ TEST_F(WholeProgram, ReadModeExitCodes) {
                                                  block.size()),
                       block)
                 << c.name;
+            // The block counts once two reads agree.
             if (i == 0) {
-                EXPECT_EQ(running.device->framesReceived(), 1);
+                EXPECT_EQ(running.device->framesReceived(), 2);
             }
             running.device->stop();
         }

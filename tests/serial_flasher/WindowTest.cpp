@@ -148,7 +148,6 @@ TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
     const QString firmware = dir.filePath("fw.sim");
     Write_File(firmware, QByteArray(512, 'f'));
     LinkTiming timing;
-    timing.pollMs = 1;
     timing.ackIdleMs = 20;
     timing.lateReplyQuietMs = 20;
     timing.ackAttemptMs = 20;
