@@ -54,9 +54,11 @@ stop_sims() {
     SIM_PIDS=()
 }
 
-# Runs a whole update on DEVICES[$1], output to flasher$1.out; returns its exit code.
+# Runs a whole update on DEVICES[$1], output to flasher$1.out and the program's processor
+# seconds (user and system) to cpu$1.out; returns its exit code.
 update() {
-    QT_QPA_PLATFORM=offscreen "$APP/SerialFlasher" "${DEVICES[$1]}" FW FR PW PR \
+    QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%U %S" -o "$WORK/cpu$1.out" \
+        "$APP/SerialFlasher" "${DEVICES[$1]}" FW FR PW PR \
         "$WORK/rud52836.sim" "$WORK/bank.bin" --close-when-done >"$WORK/flasher$1.out" 2>&1
 }
 
@@ -81,6 +83,7 @@ awk -v ns="$single_ns" -v bytes="$wire_bytes" -v baud="$BAUD" 'BEGIN {
     printf "wire time  : %.2f s (%d bytes at %d baud)\n", wire, bytes, baud;
     printf "ratio      : %.3f\n", total / wire;
 }'
+awk '{ printf "update CPU : %.2f s (user %.2f s, system %.2f s)\n", $1 + $2, $1, $2 }' "$WORK/cpu0.out"
 
 # Parallel run: the same update on PARALLEL simulated devices at once, from the same files.
 for i in $(seq 1 "$PARALLEL"); do start_sim "$i"; done

@@ -4,7 +4,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev clang-format
-          libgtest-dev fonts-dejavu-core qt6-translations-l10n poppler-utils)
+          libgtest-dev fonts-dejavu-core qt6-translations-l10n poppler-utils time)
 
 source "$ROOT/scripts/packages.sh"
 
