@@ -231,8 +231,9 @@ bool BootSimServer::Loop::transmit(Clock::time_point now) {
             out.notBefore = txLineFree_ + out.pieces.front().gap;
             continue;
         }
-        finish(out);
+        Outgoing done = std::move(out);
         queue->pop_front();
+        finish(done);  // may queue more
     }
     return flushHeld(now);
 }
