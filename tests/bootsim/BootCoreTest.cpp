@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "BootCore.h"
 #include "Frames.h"
 
@@ -130,7 +132,8 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
         std::vector<QByteArray> replies;
         std::vector<int> delays;
     };
-    FaultPlan drop, corrupt, stray, late, stop, corruptAck, prefix, doubled;
+    FaultPlan drop, corrupt, stray, late, stop, corruptAck, prefix, doubled, flips, missing, suffix,
+        dropAll;
     drop.dropReply = {1, 2};
     corrupt.corruptChecksum = {2, 3};  // 3 is an error reply: left as it is
     corruptAck.corruptChecksum = {1};
@@ -141,6 +144,14 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
     doubled.doubleChar = {{1, 0}, {2, 5}, {4, 10000}};  // 10000: past the reply, no fault
     QByteArray doubledData = dataReply(a);
     doubledData.insert(5, doubledData[5]);
+    flips.cancelFlips = {1, 2, 3};  // only a data reply is changed
+    QByteArray flipped = a;
+    flipped[0] = char(flipped[0] ^ 0x01);
+    flipped[1] = char(flipped[1] ^ 0x01);
+    missing.missingChar = {{2, 257}, {4, 10000}};
+    suffix.suffixReply = {{1, "NAKERR!"}, {2, "\r\n"}};
+    dropAll = suffix;
+    dropAll.dropReply = {1};
     const FaultCase cases[] = {
         {"no faults", {}, {kAckWrite, dataReply(a), kErr, dataReply(a)}, {0, 0, 0, 0}},
         {"dropped replies; the write still happened",
@@ -168,6 +179,23 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
          {"0" + kAckWrite, doubledData, kErr, dataReply(a)},
          {0, 0, 0, 0}},
         {"late reply", late, {kAckWrite, dataReply(a), kErr, dataReply(a)}, {0, 250, 0, 0}},
+        // The flipped bits cancel in the XOR: the reply passes its checksum with other bytes.
+        {"two bit flips that keep the checksum",
+         flips,
+         {kAckWrite, flipped.toHex().toUpper() + hex(xorOf(a), 2), kErr, dataReply(a)},
+         {0, 0, 0, 0}},
+        {"one character left out",
+         missing,
+         {kAckWrite, dataReply(a).chopped(1), kErr, dataReply(a)},
+         {0, 0, 0, 0}},
+        {"bytes right after replies",
+         suffix,
+         {kAckWrite + "NAKERR!", dataReply(a) + "\r\n", kErr, dataReply(a)},
+         {0, 0, 0, 0}},
+        {"a dropped reply has nothing after it",
+         dropAll,
+         {"", dataReply(a) + "\r\n", kErr, dataReply(a)},
+         {0, 0, 0, 0}},
         {"stops answering and acting after K frames", stop, {kAckWrite, "", "", ""}, {0, 0, 0, 0}},
     };
     for (const FaultCase& c : cases) {
@@ -189,4 +217,57 @@ TEST(BootCore, InjectsFaultsByFrameNumber) {
     BootCore stopped(stop);
     stopped.feed(readFrame(0, 0x4000) + writeFrame(0, 0x4000, a));
     EXPECT_EQ(stopped.memory().read(MemoryType::Program, 0x4000, 0x80), kErased);
+}
+
+TEST(BootCore, TimedFaultsSayWhereRepliesPauseAndWhatFollowsThem) {
+    // Frames 1 and 3 are writes, 2 and 4 reads.
+    const QByteArray a = block(5);
+    const std::vector<QByteArray> frames = {writeFrame(0, 0x4000, a), readFrame(0, 0x4000),
+                                            writeFrame(0, 0x4080, a), readFrame(0, 0x4080)};
+    FaultPlan split, tail, repeat, dropped, outside;
+    split.splitReply = {{{1, 2}, {3, 20}}, {{1, INT_MAX}, {100, 5}}};  // the first match counts
+    tail.ackTail = DelayedText{"\r\n", 30};
+    repeat.repeatReplyMs = {{2, 40}};
+    repeat.prefixReply = {{2, "00"}};  // the repeat is the reply as it left
+    dropped = repeat;
+    dropped.ackTail = tail.ackTail;
+    dropped.dropReply = {1, 2};
+    outside.splitReply = {{{1, INT_MAX}, {8, 20}}};  // 8: at or past an acknowledgement's end
+    using Pauses = std::vector<ReplySplit>;
+    using After = std::vector<DelayedText>;
+    struct Case {
+        const char* name;
+        FaultPlan plan;
+        std::vector<Pauses> pauses;
+        std::vector<After> afterwards;
+    } cases[] = {
+        {"split by frame range", split, {{{3, 20}}, {{3, 20}}, {}, {{100, 5}}}, {{}, {}, {}, {}}},
+        {"a tail after each acknowledgement only",
+         tail,
+         {{}, {}, {}, {}},
+         {{{"\r\n", 30}}, {}, {{"\r\n", 30}}, {}}},
+        {"a reply sent again", repeat, {{}, {}, {}, {}}, {{}, {{"00" + dataReply(a), 40}}, {}, {}}},
+        {"nothing follows a dropped reply",
+         dropped,
+         {{}, {}, {}, {}},
+         {{}, {}, {{"\r\n", 30}}, {}}},
+        {"a split past a reply's end leaves that reply whole",
+         outside,
+         {{}, {{8, 20}}, {}, {{8, 20}}},
+         {{}, {}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootCore core(c.plan);
+        std::vector<Pauses> pauses;
+        std::vector<After> afterwards;
+        for (const QByteArray& frame : frames) {
+            for (const BootReply& r : core.feed(frame)) {
+                pauses.push_back(r.pauses);
+                afterwards.push_back(r.afterwards);
+            }
+        }
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(afterwards, c.afterwards);
+    }
 }

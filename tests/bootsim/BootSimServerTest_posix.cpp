@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <climits>
+#include <functional>
 
 #include "BootSimServer.h"
 #include "Frames.h"
@@ -175,4 +177,105 @@ TEST(BootSimServer, FailedSaveAtStopIsReported) {
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_FALSE(server.stop());
     EXPECT_TRUE(server.lastError().contains("memory.bin")) << server.lastError().toStdString();
+}
+
+TEST(BootSimServer, TimedFaultsLeaveByTheClockInFrameOrder) {
+    // All frames of a case are sent at once; each expected piece must have wholly arrived
+    // within its window (ms after sending). Pieces of one reply, and replies, keep the frames'
+    // order; what the device sends again or after an acknowledgement goes out when it is due.
+    constexpr qint64 kSlackMs = 80;  // a loaded machine
+    const QByteArray a = block(10);
+    const QByteArray reply = dataReply(a);
+    struct Piece {
+        QByteArray bytes;
+        qint64 fromMs;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ServerOptions&)> set;
+        std::vector<QByteArray> frames;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"acknowledgement split at 3",
+         [](ServerOptions& o) {
+             o.faults.splitReply = {{{1, INT_MAX}, {3, 20}}};
+         },
+         {writeFrame(0, 0x4000, a)},
+         {{"02 ", 0}, {"O.K.\r", 20}}},
+        {"a split reply holds back the next frame's reply",
+         [](ServerOptions& o) {
+             o.faults.splitReply = {{{1, 1}, {3, 100}}};
+         },
+         {writeFrame(0, 0x4000, a), readFrame(0, 0x4000)},
+         {{"02 ", 0}, {"O.K.\r" + reply, 100}}},
+        {"CR LF after every acknowledgement",
+         [](ServerOptions& o) {
+             o.faults.ackTail = DelayedText{"\r\n", 30};
+         },
+         {writeFrame(0, 0x4000, a), readFrame(0, 0x4000)},
+         {{kAckWrite + reply, 0}, {"\r\n", 30}}},
+        {"a reply sent again; the next frame is answered meanwhile",
+         [](ServerOptions& o) {
+             o.faults.repeatReplyMs = {{1, 40}};
+         },
+         {writeFrame(0, 0x4000, a), readFrame(0, 0x4000)},
+         {{kAckWrite + reply, 0}, {kAckWrite, 40}}},
+        {"a reply sent again goes ahead of a late reply",
+         [](ServerOptions& o) {
+             o.faults.repeatReplyMs = {{1, 40}};
+             o.faults.lateMs = {{2, 150}};
+         },
+         {readFrame(0, 0x4000), writeFrame(0, 0x4000, a)},
+         {{dataReply(QByteArray(0x80, char(0xFF))), 0},
+          {dataReply(QByteArray(0x80, char(0xFF))), 40},
+          {kAckWrite, 150}}},
+        {"bytes right after a reply",
+         [](ServerOptions& o) {
+             o.faults.suffixReply = {{1, "NAKERR!"}};
+         },
+         {writeFrame(0, 0x4000, a)},
+         {{kAckWrite + "NAKERR!", 0}}},
+        {"packets of 62 bytes, 16 ms apart",
+         [](ServerOptions& o) {
+             o.faults.packets = ReplyPackets{62, 16};
+         },
+         {writeFrame(0, 0x4000, a), readFrame(0, 0x4000)},
+         {{kAckWrite + reply.left(62), 0},
+          {reply.mid(62, 62), 16},
+          {reply.mid(124, 62), 32},
+          {reply.mid(186, 62), 48},
+          {reply.mid(248), 64}}},
+        {"adapter latency: a short reply waits, full packets go at once",
+         [](ServerOptions& o) { o.latencyMs = 16; },
+         {writeFrame(0, 0x4000, a), readFrame(0, 0x4000)},
+         {{(kAckWrite + reply).left(4 * 62), 0}, {(kAckWrite + reply).mid(4 * 62), 16}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerOptions options;
+        c.set(options);
+        BootSimServer server(options);
+        ASSERT_TRUE(server.start());
+        PtyClient client(server.devicePath());
+        QByteArray frames, expected;
+        for (const QByteArray& frame : c.frames) frames += frame;
+        for (const Piece& piece : c.pieces) expected += piece.bytes;
+        QElapsedTimer sent;
+        sent.start();
+        ASSERT_TRUE(client.send(frames));
+        std::vector<qint64> arrivals;
+        const QByteArray received = client.receiveTimed(expected.size(), sent, &arrivals);
+        ASSERT_EQ(received, expected);
+        EXPECT_EQ(client.receive(1, 200), QByteArray());  // nothing more
+        qsizetype end = 0;
+        for (const Piece& piece : c.pieces) {
+            SCOPED_TRACE(piece.bytes.toStdString());
+            end += piece.bytes.size();
+            const qint64 at = arrivals[size_t(end - 1)];
+            EXPECT_GE(at, piece.fromMs);
+            EXPECT_LT(at, piece.fromMs + kSlackMs);
+            // Nothing of a piece arrives before it is due.
+            EXPECT_GE(arrivals[size_t(end - piece.bytes.size())], piece.fromMs);
+        }
+    }
 }

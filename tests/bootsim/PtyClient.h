@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <vector>
 
 namespace bootsim_test {
 
@@ -46,6 +47,24 @@ class PtyClient {
             char buffer[512];
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n > 0) bytes.append(buffer, n);
+        }
+        return bytes;
+    }
+
+    // Like receive(); `arrivals` gets, for each byte, the ms from `since` until it was read.
+    QByteArray receiveTimed(qsizetype count, const QElapsedTimer& since,
+                            std::vector<qint64>* arrivals, int timeoutMs = 2000) {
+        QByteArray bytes;
+        QElapsedTimer timer;
+        timer.start();
+        while (bytes.size() < count && timer.elapsed() < timeoutMs) {
+            pollfd pfd{fd_, POLLIN, 0};
+            if (poll(&pfd, 1, int(timeoutMs - timer.elapsed())) <= 0) break;
+            char buffer[512];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) continue;
+            bytes.append(buffer, n);
+            arrivals->insert(arrivals->end(), size_t(n), since.elapsed());
         }
         return bytes;
     }

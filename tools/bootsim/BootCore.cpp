@@ -14,6 +14,7 @@ constexpr int kCommandOffset = 8, kCommandChars = 2;
 constexpr int kCountOffset = 10, kCountChars = 4;
 constexpr int kAckOkOffset = 3;  // "O.K." starts at the 4th byte of an acknowledgement
 constexpr char kCorruptedAckByte = '?';
+constexpr std::uint8_t kFlippedBit = 0x01;
 
 bool isUpperHex(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(),
@@ -144,17 +145,33 @@ BootReply BootCore::completeFrame() {
 
 void BootCore::applyFaults(BootReply& reply) const {
     const int n = reply.frameNumber;
+    const bool ack = isAck(reply.bytes);
+    const bool data = !ack && reply.bytes != error();
     QStringList applied;
     if (faults_.corruptChecksum.count(n)) {
-        if (isAck(reply.bytes)) {
+        if (ack) {
             reply.bytes[kAckOkOffset] = kCorruptedAckByte;
             applied << QStringLiteral("acknowledgement corrupted");
-        } else if (reply.bytes != error()) {
+        } else if (data) {
             const qsizetype at = reply.bytes.size() - kChecksumChars;
             const auto wrong = std::uint8_t(~hexValue(reply.bytes.sliced(at)));
             reply.bytes.replace(at, kChecksumChars, hexByte(wrong));
             applied << QStringLiteral("checksum corrupted");
         }
+    }
+    if (faults_.cancelFlips.count(n) && data) {
+        // The same bit in the first two data bytes: their XOR, the checksum, stays the same.
+        for (qsizetype byte : {0, 1}) {
+            const qsizetype at = 2 * byte;
+            const auto value = std::uint8_t(hexValue(reply.bytes.sliced(at, 2)) ^ kFlippedBit);
+            reply.bytes.replace(at, 2, hexByte(value));
+        }
+        applied << QStringLiteral("two bits flipped");
+    }
+    if (auto missing = faults_.missingChar.find(n);
+        missing != faults_.missingChar.end() && missing->second < reply.bytes.size()) {
+        reply.bytes.remove(missing->second, 1);
+        applied << QStringLiteral("character %1 left out").arg(missing->second);
     }
     if (auto doubled = faults_.doubleChar.find(n);
         doubled != faults_.doubleChar.end() && doubled->second < reply.bytes.size()) {
@@ -169,12 +186,30 @@ void BootCore::applyFaults(BootReply& reply) const {
         reply.bytes.prepend(kStrayBytes);
         applied << QStringLiteral("stray bytes");
     }
+    if (auto suffix = faults_.suffixReply.find(n); suffix != faults_.suffixReply.end()) {
+        reply.bytes.append(suffix->second);
+        applied << QStringLiteral("\"%1\" after").arg(QString::fromLatin1(suffix->second));
+    }
+    if (const ReplySplit* split = faults_.splitFor(n);
+        split && split->index > 0 && split->index < reply.bytes.size()) {
+        reply.pauses.push_back(*split);
+        applied << QStringLiteral("paused %1 ms at %2").arg(split->delayMs).arg(split->index);
+    }
     if (auto late = faults_.lateMs.find(n); late != faults_.lateMs.end()) {
         reply.delayMs = late->second;
         applied << QStringLiteral("late %1 ms").arg(late->second);
     }
+    if (auto repeat = faults_.repeatReplyMs.find(n); repeat != faults_.repeatReplyMs.end()) {
+        reply.afterwards.push_back({reply.bytes, repeat->second});
+        applied << QStringLiteral("sent again %1 ms later").arg(repeat->second);
+    }
+    if (faults_.ackTail && ack) {
+        reply.afterwards.push_back(*faults_.ackTail);
+    }
     if (faults_.dropReply.count(n)) {
         reply.bytes.clear();
+        reply.pauses.clear();
+        reply.afterwards.clear();
         applied = QStringList{QStringLiteral("reply dropped")};
     }
     reply.fault = applied.join(QStringLiteral(", "));

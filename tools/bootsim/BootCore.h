@@ -32,7 +32,12 @@ struct BootReply {
     QByteArray frame;     // the frame as received, without its CR
     QByteArray bytes;     // bytes to send back; empty when the device stays silent
     int delayMs = 0;      // extra delay before the reply leaves
-    QString fault;        // injected fault, for the log; empty when none
+    // Where the reply pauses on its way out: the bytes from `index` on leave `delayMs` after
+    // those before them have left. Ordered by index.
+    std::vector<ReplySplit> pauses;
+    // Sent on their own once the reply has wholly left, each `delayMs` after that.
+    std::vector<DelayedText> afterwards;
+    QString fault;  // injected fault, for the log; empty when none
 };
 
 // The device side of the boot-loader protocol, without any I/O: bytes in, replies out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 #include "FrameLog.h"
 #include "MemoryFile.h"
@@ -18,6 +19,9 @@ constexpr long kReadChunkBytes = 4096;
 // With pacing, reply bytes are handed to the terminal in pieces of about this much wire time.
 constexpr nanoseconds kPaceSlice = std::chrono::milliseconds(2);
 constexpr nanoseconds kNoLimit{-1};
+// A USB serial adapter passes received bytes on in packets of this many (64 less its 2 status
+// bytes), or when its latency timer runs out.
+constexpr qsizetype kAdapterPacketBytes = 62;
 
 }  // namespace
 
@@ -41,20 +45,37 @@ class BootSimServer::Loop {
         QByteArray bytes;
         Clock::time_point due;  // when its last byte has crossed the simulated line
     };
+    // Bytes that leave together, `gap` after the piece before them has left.
+    struct Piece {
+        QByteArray bytes;
+        nanoseconds gap{0};
+    };
+    // A reply to a frame, or something the device sends on its own after one.
     struct Outgoing {
         int frameNumber = 0;
-        QByteArray bytes;
+        QByteArray bytes;  // all of it, for the log
         QString fault;
-        Clock::time_point notBefore{};
+        std::deque<Piece> pieces;  // the front one is the next to leave
+        std::vector<DelayedText> afterwards;
+        Clock::time_point notBefore{};  // earliest start of the front piece
         bool started = false;
-        Clock::time_point start;  // when its first byte goes on the simulated line
-        qsizetype sent = 0;
+        Clock::time_point start;  // when the front piece's first byte goes on the line
+        qsizetype sent = 0;       // bytes of the front piece handed over
     };
 
     bool receive(Clock::time_point now);
     void processDueFrames(Clock::time_point now);
     // Returns false on a terminal failure; sets wantWrite_ and deadline_.
     bool transmit(Clock::time_point now);
+    // The front piece of `out` goes on the line; true once it has wholly left.
+    bool sendPiece(Outgoing& out, Clock::time_point now);
+    void finish(Outgoing& out);
+    // Hands bytes to the terminal, held back as a USB adapter's latency timer holds them.
+    void handOver(QByteArrayView bytes, Clock::time_point now);
+    // Returns false on a terminal failure.
+    bool flushHeld(Clock::time_point now);
+    std::deque<Piece> cutIntoPieces(const QByteArray& bytes,
+                                    const std::vector<ReplySplit>& pauses) const;
     void saveWhenIdle(Clock::time_point now);
     void limitDeadline(Clock::time_point when) { deadline_ = std::min(deadline_, when); }
     void logged(bool ok) {
@@ -66,7 +87,10 @@ class BootSimServer::Loop {
     const qsizetype sliceBytes_;
     QByteArray partial_;  // received bytes of a frame not yet ended by CR
     std::deque<Incoming> incoming_;
-    std::deque<Outgoing> outgoing_;
+    std::deque<Outgoing> replies_;  // in the order of their frames
+    std::deque<Outgoing> extras_;   // in the order they are due
+    QByteArray held_;               // bytes sent but not yet handed to the terminal
+    Clock::time_point heldSince_{};
     Clock::time_point rxLineFree_{};
     Clock::time_point txLineFree_{};
     Clock::time_point lastActivity_ = Clock::now();
@@ -147,52 +171,152 @@ void BootSimServer::Loop::processDueFrames(Clock::time_point now) {
             }
             Outgoing out;
             out.frameNumber = reply.frameNumber;
+            out.pieces = cutIntoPieces(reply.bytes, reply.pauses);
             out.bytes = std::move(reply.bytes);
             out.fault = reply.fault;
+            out.afterwards = std::move(reply.afterwards);
             out.notBefore = now + std::chrono::milliseconds(reply.delayMs);
-            outgoing_.push_back(std::move(out));
+            replies_.push_back(std::move(out));
         }
     }
 }
 
+std::deque<BootSimServer::Loop::Piece> BootSimServer::Loop::cutIntoPieces(
+    const QByteArray& bytes, const std::vector<ReplySplit>& pauses) const {
+    std::map<qsizetype, nanoseconds> cuts;  // index of a piece's first byte -> its gap
+    if (const auto& packets = server_.options_.faults.packets) {
+        for (qsizetype at = packets->bytes; at < bytes.size(); at += packets->bytes) {
+            cuts[at] = std::chrono::milliseconds(packets->gapMs);
+        }
+    }
+    for (const ReplySplit& pause : pauses) {
+        nanoseconds& gap = cuts[pause.index];
+        gap = std::max<nanoseconds>(gap, std::chrono::milliseconds(pause.delayMs));
+    }
+    std::deque<Piece> pieces;
+    qsizetype from = 0;
+    nanoseconds gap{0};
+    for (const auto& [at, nextGap] : cuts) {
+        pieces.push_back({bytes.mid(from, at - from), gap});
+        from = at;
+        gap = nextGap;
+    }
+    pieces.push_back({bytes.mid(from), gap});
+    return pieces;
+}
+
 bool BootSimServer::Loop::transmit(Clock::time_point now) {
-    while (!outgoing_.empty()) {
-        Outgoing& out = outgoing_.front();
-        if (!out.started) {
-            const Clock::time_point start = std::max(out.notBefore, txLineFree_);
-            if (start > now) {
-                limitDeadline(start);
-                return true;
-            }
-            out.started = true;
-            out.start = start;
+    while (!replies_.empty() || !extras_.empty()) {
+        // A piece on its way finishes first; otherwise whichever is due first goes next (a reply
+        // before something sent on the device's own due at the same moment).
+        std::deque<Outgoing>* queue = nullptr;
+        if (!replies_.empty() && replies_.front().started) {
+            queue = &replies_;
+        } else if (!extras_.empty() && extras_.front().started) {
+            queue = &extras_;
+        } else if (extras_.empty() ||
+                   (!replies_.empty() && replies_.front().notBefore <= extras_.front().notBefore)) {
+            queue = &replies_;
+        } else {
+            queue = &extras_;
         }
-        const qsizetype size = out.bytes.size();
-        // A byte is handed over once it would have fully crossed the line.
-        const qsizetype due = byteTime_.count() == 0
-                                  ? size
-                                  : std::min<qsizetype>(size, (now - out.start) / byteTime_);
-        if (due > out.sent) {
-            const long n = server_.channel_.write(out.bytes.constData() + out.sent, due - out.sent);
-            if (n < 0) {
-                server_.setError(QStringLiteral("writing the pseudo-terminal failed"));
-                return false;
-            }
-            out.sent += n;
-            if (out.sent < due) {
-                wantWrite_ = true;  // the terminal's buffer is full
-                return true;
-            }
+        Outgoing& out = queue->front();
+        if (!sendPiece(out, now)) {
+            break;
         }
-        if (out.sent < size) {
-            limitDeadline(out.start + byteTime_ * std::min(size, out.sent + sliceBytes_));
+        out.pieces.pop_front();
+        out.started = false;
+        out.sent = 0;
+        if (!out.pieces.empty()) {
+            out.notBefore = txLineFree_ + out.pieces.front().gap;
+            continue;
+        }
+        Outgoing done = std::move(out);
+        queue->pop_front();
+        finish(done);  // may queue more
+    }
+    return flushHeld(now);
+}
+
+bool BootSimServer::Loop::sendPiece(Outgoing& out, Clock::time_point now) {
+    if (!out.started) {
+        const Clock::time_point start = std::max(out.notBefore, txLineFree_);
+        if (start > now) {
+            limitDeadline(start);
+            return false;
+        }
+        out.started = true;
+        out.start = start;
+    }
+    const QByteArray& bytes = out.pieces.front().bytes;
+    const qsizetype size = bytes.size();
+    // A byte is handed over once it would have fully crossed the line.
+    const qsizetype due =
+        byteTime_.count() == 0 ? size : std::min<qsizetype>(size, (now - out.start) / byteTime_);
+    if (due > out.sent) {
+        handOver(QByteArrayView(bytes).sliced(out.sent, due - out.sent), now);
+        out.sent = due;
+    }
+    if (out.sent < size) {
+        limitDeadline(out.start + byteTime_ * std::min(size, out.sent + sliceBytes_));
+        return false;
+    }
+    txLineFree_ = out.start + byteTime_ * size;
+    return true;
+}
+
+void BootSimServer::Loop::finish(Outgoing& out) {
+    logged(log.sent(out.frameNumber, out.bytes, out.fault));
+    for (DelayedText& after : out.afterwards) {
+        Outgoing extra;
+        extra.frameNumber = out.frameNumber;
+        extra.pieces = cutIntoPieces(after.text, {});
+        extra.bytes = std::move(after.text);
+        extra.fault = QStringLiteral("sent %1 ms after the reply").arg(after.delayMs);
+        extra.notBefore = txLineFree_ + std::chrono::milliseconds(after.delayMs);
+        const auto later = std::upper_bound(
+            extras_.begin(), extras_.end(), extra.notBefore,
+            [](Clock::time_point due, const Outgoing& queued) { return due < queued.notBefore; });
+        extras_.insert(later, std::move(extra));
+    }
+}
+
+void BootSimServer::Loop::handOver(QByteArrayView bytes, Clock::time_point now) {
+    if (held_.isEmpty()) {
+        heldSince_ = now;
+    }
+    held_.append(bytes);
+}
+
+bool BootSimServer::Loop::flushHeld(Clock::time_point now) {
+    const int latencyMs = server_.options_.latencyMs;
+    for (;;) {
+        qsizetype release = 0;
+        if (latencyMs <= 0 || now >= heldSince_ + std::chrono::milliseconds(latencyMs)) {
+            release = held_.size();
+        } else if (held_.size() >= kAdapterPacketBytes) {
+            release = kAdapterPacketBytes;
+        }
+        if (release == 0) {
+            if (!held_.isEmpty()) {
+                limitDeadline(heldSince_ + std::chrono::milliseconds(latencyMs));
+            }
             return true;
         }
-        txLineFree_ = out.start + byteTime_ * size;
-        logged(log.sent(out.frameNumber, out.bytes, out.fault));
-        outgoing_.pop_front();
+        const long n = server_.channel_.write(held_.constData(), long(release));
+        if (n < 0) {
+            server_.setError(QStringLiteral("writing the pseudo-terminal failed"));
+            return false;
+        }
+        held_.remove(0, n);
+        if (n < release) {
+            wantWrite_ = true;  // the terminal's buffer is full
+            return true;
+        }
+        if (release == kAdapterPacketBytes) {
+            heldSince_ = now;  // a full packet restarts the adapter's timer
+        }
     }
-    return true;
 }
 
 void BootSimServer::Loop::saveWhenIdle(Clock::time_point now) {

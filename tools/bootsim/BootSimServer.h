@@ -15,7 +15,10 @@ namespace bootsim {
 
 struct ServerOptions {
     FaultPlan faults;
-    int baud = 0;        // > 0: frames and replies take their wire time at this rate
+    int baud = 0;  // > 0: frames and replies take their wire time at this rate
+    // > 0: bytes to the client are held like a USB adapter's: until this many ms have passed
+    // since the first held byte, or a packet of 62 bytes is full.
+    int latencyMs = 0;
     QString memoryFile;  // loaded at start, saved when idle and at stop; empty: none
     QString logFile;     // one line per frame received and reply sent; empty: none
 };
