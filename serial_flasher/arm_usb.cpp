@@ -261,6 +261,10 @@ bool Tarm_SER::Exchange_Block(int32_t state) {
     const bool onQuietLine = std::exchange(afterQuiet_, false);
     const Reply reply = state == kStateRead ? read_reply(state) : wait_ok(state);
     if (!Still_In(state)) return false;
+    if (reply == Reply::Early) {
+        Doubt(kDoubtBlocks);
+        return false;
+    }
     if (reply != Reply::Taken) {
         Block_Failed(reply == Reply::Wrong);
         return false;
@@ -343,6 +347,23 @@ void Tarm_SER::Send_Frame(int32_t state) {
     // way, so that nothing that arrives is dropped unseen.
     if (lineInDoubt_) Swallow_Late_Replies(state);
     Comm1->Write(Buff_Ser, kWriteTimeoutMs);
+    frameSent_.start();
+}
+
+bool Tarm_SER::Too_Early(ReplyPace& pace, qsizetype replyBytes) {
+    // On a line that has a speed, no answer is whole before its frame and the answer itself
+    // have crossed the line. A line whose answers all took longer than that has one, once
+    // enough of them show it: an answer well before that time is then another frame's, sent
+    // again or late. A line without a speed (a pseudo-terminal, a USB device that ignores it)
+    // answers faster and is never judged. Answers after a silent attempt may be late ones and
+    // tell nothing of the line.
+    const qint64 tookNs = frameSent_.nsecsElapsed();
+    const qint64 earlyNs = (Buff_Ser.size() + replyBytes) * kNsPerByteAt115200 * 3 / 4;
+    if (pace.samples >= kPaceSamples && pace.fastestNs >= earlyNs && tookNs < earlyNs) return true;
+    if (repeated_) return false;
+    if (pace.samples == 0 || tookNs < pace.fastestNs) pace.fastestNs = tookNs;
+    ++pace.samples;
+    return false;
 }
 
 bool Tarm_SER::Line_Clean() {
@@ -411,6 +432,13 @@ Tarm_SER::Reply Tarm_SER::Receive(int32_t state, ReplyForm (*form)(QByteArrayVie
         }
         if (started) {
             const ReplyForm found = form(rx_);
+            const bool data = form == &Data_Reply_Form;
+            if (found.state == ReplyForm::Whole &&
+                Too_Early(data ? dataPace_ : ackPace_, data ? kDataReplyMinChars : kAckMinBytes)) {
+                // A repeat of an answer never counts for this frame, and the answers before
+                // may have been displaced by it.
+                return Reply::Early;
+            }
             if (found.state == ReplyForm::Whole) {
                 end = found.end;
                 return Reply::Taken;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QThread>
@@ -41,6 +42,10 @@ constexpr int kLateReplyQuietMs = 2 * kReplyWaitMs;
 constexpr int kLateReplyDrainMs = 3 * kLateReplyQuietMs;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kEraseSettleMs = 30;
+// Replies that must show a line's speed before an early one is judged (see Too_Early).
+constexpr int kPaceSamples = 8;
+// Wire time of one character (10 bits) at the link's 115200 baud.
+constexpr qint64 kNsPerByteAt115200 = 10 * 1'000'000'000LL / 115200;
 // Longest single wait of the worker, so that a stop request is seen at once.
 constexpr int kStopLookMs = 20;
 // A transfer that fails this many times without getting further ends.
@@ -166,13 +171,21 @@ class Tarm_SER : public QThread {
     void Swallow_Late_Replies(int32_t state);
 
   public:
-    enum class Reply { Taken, Silent, Wrong };
+    // Early: whole before its frame could have crossed the line (see Too_Early).
+    enum class Reply { Taken, Silent, Wrong, Early };
 
   private:
     // Receives one reply of the form `form` into rx_: Taken with its end in `end`, Silent when
     // none started within `startMs`, Wrong when what came cannot be one.
     Reply Receive(int32_t state, ReplyForm (*form)(QByteArrayView), int startMs, int attemptMs,
                   qsizetype& end);
+    // True when the reply just whole came too soon after the frame to answer it; otherwise
+    // its time counts towards the fastest.
+    struct ReplyPace {
+        qint64 fastestNs = 0;  // fastest time from a frame to its whole reply
+        int samples = 0;
+    };
+    bool Too_Early(ReplyPace& pace, qsizetype replyBytes);
     Reply wait_ok(int32_t state);
     Reply read_reply(int32_t state);
     // Waits until `until` for more bytes, in slices short enough to see a stop request.
@@ -202,6 +215,10 @@ class Tarm_SER : public QThread {
     bool lineInDoubt_ = false;
     // The next reply follows a quiet line: it and the line after it confirm their block.
     bool afterQuiet_ = true;
+    QElapsedTimer frameSent_;  // since the last frame was written
+    // How fast the line has answered, per kind of reply.
+    ReplyPace ackPace_;
+    ReplyPace dataPace_;
     // The next frame is the first of a transfer: the line is purged before it.
     bool startFresh_ = false;
 
