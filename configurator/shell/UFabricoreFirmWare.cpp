@@ -416,8 +416,7 @@ void TFFabricoreFirmWare::Change_Language() {
 }
 
 std::optional<int> TFFabricoreFirmWare::Start_Program(const QString& NomeSW,
-                                                      const ProgramArguments& Parameter,
-                                                      int tipo) {
+                                                      const ProgramArguments& Parameter, int tipo) {
     const ProgramRun run =
         Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
     if (!run.started) Messages().Error(this, run.error);

@@ -42,8 +42,8 @@ bool StartedProgram::Start(const QString& program, const ProgramArguments& argum
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(),
-                                     environ);
+    const int failed =
+        ::posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(failed));
