@@ -128,7 +128,7 @@ TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
     const QString firmware = dir.filePath("fw.sim");
     Write_File(firmware, QByteArray(4096, 'f'));
     auto device = std::make_shared<FakeDevice>();
-    device->Hold();  // the device never answers
+    device->Hold();              // the device never answers
     RecordingMessages messages;  // "stop the update?" answered Yes
     TFUpdate window(Options({"/dev/fake", "FW", "NO", "NO", "NO", firmware, ""}),
                     Fake_Factory(device));
