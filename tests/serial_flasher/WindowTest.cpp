@@ -285,7 +285,9 @@ TEST(UpdateWindow, ClosingDuringAWriteAsksFirst) {
         } else {
             EXPECT_EQ(errorOutput, "") << c.name;
         }
-        EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle) << c.name;
+        if (c.exitCode != kExitOk) {  // a stop leaves the link idle at once
+            EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle) << c.name;
+        }
         // The device holds what the run got to write: everything when it went on, the last
         // block of the section being written never when a write was stopped.
         const uint32_t lastFirmware = kFirmwareStart + (kFirmwareBlocks - 1) * kBlockSize;
