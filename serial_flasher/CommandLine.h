@@ -45,7 +45,8 @@ inline constexpr char kReadAndVerifyText[] =
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
-constexpr int kExitStopped = 1;          // the window was closed before the update ended
+constexpr int kExitStopped = 1;          // the run was stopped (window closed, ended from outside)
+                                         // before its end, while nothing was being written
 constexpr int kExitNoUpdate = 2;         // the command line asks for no update
 constexpr int kExitNoDevice = 3;         // the port cannot be opened, or the device never answered
 constexpr int kExitFileProblem = 4;      // a file is missing, empty, unreadable or too large for
@@ -54,6 +55,8 @@ constexpr int kExitTransferFailed = 5;   // the device stopped answering, kept r
                                          // or its port disappeared
 constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file (also the
                                          // device's block from the file it is verified with)
+constexpr int kExitStoppedDuringWrite = 7;  // stopped during a write: the device holds part of
+                                            // the firmware or configuration
 
 // `arguments` without the program name.
 UpdateOptions Parse_Command_Line(const QStringList& arguments);

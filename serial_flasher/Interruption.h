@@ -3,7 +3,8 @@
 #include <QObject>
 #include <functional>
 
-// Requests from outside to end the program: SIGTERM, SIGINT and SIGHUP on POSIX systems;
+// Requests from outside to end the program: SIGTERM, SIGINT and SIGHUP on POSIX systems (a
+// SIGINT or SIGHUP that was ignored when the program started, as under `nohup`, stays ignored);
 // Ctrl+C, Ctrl+Break, closing the console, logging off and shutting down on Windows. Such a
 // request ends a run as closing the window does, so that what the run made (a read-back, a
 // partial read) is removed before the program ends.
@@ -16,3 +17,7 @@ bool Watch_For_Interruption(QObject* context, std::function<void()> onRequest);
 // whose console was closed as soon as the request has been answered, so the answer waits
 // for this (a few seconds at most). Nothing to do elsewhere.
 void Interruption_Handled();
+
+// From now on, standard output or standard error closed by its reader (a pipe into
+// `head -1`) makes writes to it fail; it never ends the program. Call first.
+void Survive_Closed_Output();

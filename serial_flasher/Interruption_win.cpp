@@ -40,3 +40,6 @@ void Interruption_Handled() {
     target.store(nullptr);
     if (handled != nullptr) SetEvent(handled);
 }
+
+// A write to a pipe whose reader has gone fails here without ending the program.
+void Survive_Closed_Output() {}

@@ -9,6 +9,8 @@
 #include "common/MessageBoxes.h"
 
 int Run_Serial_Flasher(const QStringList& arguments) {
+    // Output is for whoever reads it; a reader that has gone must not end an update.
+    Survive_Closed_Output();
     const UpdateOptions options = Parse_Command_Line(arguments);
     if (Mode_Of(options) == UpdateMode::NoUpdate) {
         const QString error = Command_Line_Error(options);

@@ -1,5 +1,6 @@
-// The serial port on POSIX systems: a QSerialPort, with the modem-control lines and the
-// hang-up of the device read from its file descriptor.
+// The serial port on POSIX systems: a QSerialPort, with the modem-control lines, the hang-up
+// of the device and the driver's low-latency setting reached through its file descriptor.
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <QDeadlineTimer>
@@ -28,6 +29,19 @@ bool Port_Hung_Up(QSerialPort& port) {
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLNVAL)) != 0;
 }
 
+// Asks the driver to pass received bytes on at once. A USB adapter otherwise holds them for
+// its latency timer (16 ms on FTDI chips by default), which every reply of the device waits
+// for. Drivers without the setting (a pseudo-terminal, some adapters) refuse it; the port then
+// works as before.
+void Ask_For_Low_Latency(QSerialPort& port) {
+    const int fd = static_cast<int>(port.handle());
+    serial_struct settings{};
+    if (::ioctl(fd, TIOCGSERIAL, &settings) != 0) return;
+    if ((settings.flags & ASYNC_LOW_LATENCY) != 0) return;
+    settings.flags |= ASYNC_LOW_LATENCY;
+    [[maybe_unused]] const int refused = ::ioctl(fd, TIOCSSERIAL, &settings);
+}
+
 // The port is created with the object, so the object must be created on the thread that uses
 // it. Reads never block: waiting bytes are pulled from the driver on demand.
 class SerialPortTransport final : public SerialTransport {
@@ -39,7 +53,9 @@ class SerialPortTransport final : public SerialTransport {
         port_.setParity(QSerialPort::NoParity);
         port_.setStopBits(QSerialPort::OneStop);
         port_.setFlowControl(QSerialPort::NoFlowControl);
-        return port_.open(QIODevice::ReadWrite);
+        if (!port_.open(QIODevice::ReadWrite)) return false;
+        Ask_For_Low_Latency(port_);
+        return true;
     }
 
     bool Raise_Dtr() override { return Change_Line(port_, TIOCMBIS, TIOCM_DTR); }

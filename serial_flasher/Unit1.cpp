@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "PartialWriteTexts.h"
+#include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 
 TFUpdate* FUpdate = nullptr;
@@ -189,12 +191,27 @@ int TFUpdate::Exit_Code() const { return Runs_Sequence(mode_) ? sequence_.Exit_C
 void TFUpdate::End_Run() {
     // Ending during a transfer stops the link at once; the sequence then returns.
     T_Avvio_Auto->stop();
-    if (sequence_.Running()) sequence_.Stop();
+    if (sequence_.Running()) {
+        sequence_.Stop();
+        if (const auto row = sequence_.Stopped_Write()) {
+            Report_Problem(Stopped_During_Write_Line(*row));
+        }
+    }
     hide();
     QApplication::exit(Exit_Code());
 }
 
 void TFUpdate::closeEvent(QCloseEvent* event) {
+    // A person closing the window during a write is asked first: the device would be left
+    // with part of its firmware or configuration. An unattended run ends at once.
+    if (!options_.CloseWhenDone) {
+        if (const auto row = sequence_.Row_Being_Written()) {
+            if (!Messages().Confirm(this, Stop_During_Write_Question(*row))) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     event->accept();
     End_Run();
 }

@@ -23,10 +23,10 @@ class TFUpdate : public QWidget, public SequenceHost {
 
     // Exit code of the program as things stand.
     int Exit_Code() const;
-    // Ends the run as closing the window does (a running transfer stops) and leaves the
-    // event loop with the exit code. An unattended run ends this way by itself, without a
-    // round trip through the window system, which not every platform makes (Qt's offscreen
-    // platform on Windows never delivers the close).
+    // Ends the run as closing the window does (a running transfer stops; a stopped write is
+    // reported on standard error) and leaves the event loop with the exit code. Asks nothing. An
+    // unattended run ends this way by itself, without a round trip through the window system, which
+    // not every platform makes (Qt's offscreen platform on Windows never delivers the close).
     void End_Run();
     UpdateSequence& Sequence() { return sequence_; }
 

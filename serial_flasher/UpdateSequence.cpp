@@ -25,6 +25,7 @@ UpdateSequence::UpdateSequence(const UpdateOptions& options, SequenceHost& host,
     : options_(options), host_(host), makeTransport_(std::move(makeTransport)), timing_(timing) {}
 
 int UpdateSequence::Exit_Code() const {
+    if (stoppedWrite_) return kExitStoppedDuringWrite;
     if (failure_ != kExitOk) return failure_;
     const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
                        (!options_.PProj || codes_.project == kStepOk) &&
@@ -41,7 +42,14 @@ int UpdateSequence::Transfer_Failure() const {
     return link_->Device_Answered() ? kExitTransferFailed : kExitNoDevice;
 }
 
+std::optional<StatusRow> UpdateSequence::Row_Being_Written() const {
+    if (!link_ || link_->stato.load() != kStateWrite) return std::nullopt;
+    return codes_.firmware == kStepWriting ? StatusRow::Firmware : StatusRow::Project;
+}
+
 void UpdateSequence::Stop() {
+    // Looked at before the link is stopped, which makes it idle.
+    if (!stopped_) stoppedWrite_ = Row_Being_Written();
     stopped_ = true;
     if (link_) link_->blocca_operazioni();
 }

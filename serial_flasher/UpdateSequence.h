@@ -57,11 +57,17 @@ class UpdateSequence {
     void Stop();
 
     bool Running() const { return running_; }
+    // The row whose section the device is being written at this moment; nothing outside a
+    // write (a read, a pause, before or after the run).
+    std::optional<StatusRow> Row_Being_Written() const;
+    // The row whose write Stop() interrupted, if it interrupted one.
+    std::optional<StatusRow> Stopped_Write() const { return stoppedWrite_; }
     const StatusCodes& Codes() const { return codes_; }
     // The link, once the sequence has created it (it lives as long as the sequence).
     Tarm_SER* Link() const { return link_.get(); }
     // 0 when every requested step ended "OK"; else the code of the first failure's cause,
-    // or kExitStopped when the sequence was stopped before its end.
+    // or kExitStopped when the sequence was stopped before its end (kExitStoppedDuringWrite
+    // when it was stopped during a write).
     int Exit_Code() const;
 
   private:
@@ -102,5 +108,6 @@ class UpdateSequence {
     StatusCodes codes_;
     bool running_ = false;
     bool stopped_ = false;
+    std::optional<StatusRow> stoppedWrite_;
     int failure_ = kExitOk;
 };

@@ -357,6 +357,7 @@ constexpr DefaultText kDefaultTexts[] = {
     {1035, "Start the update of Device"},
     {1036, "Device Not Found!"},
     {1037, "Error!!! Check the Ip Address"},
+    {1038, "The update was stopped while the device was being written: the device holds only part of the firmware or configuration and may not start. Update it again."},
 
     {1100, "Row Already used. Do you want to overwrite the values?"},
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},

@@ -23,7 +23,7 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FParGen = new TFParGen(state, FFabricoreFirmWare);
     FBoot = new TFBoot(state, FFabricoreFirmWare);
     FBoot->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
-        FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+        return FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
     };
     // Not one of the seven windows of old: made last, so their order stays.
     FRead_Device = new TFRead_Device(state, FFabricoreFirmWare);

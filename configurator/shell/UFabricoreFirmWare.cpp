@@ -415,11 +415,12 @@ void TFFabricoreFirmWare::Change_Language() {
     if (FParGen) FParGen->Set_Lang();
 }
 
-void TFFabricoreFirmWare::Start_Program(const QString& NomeSW, const ProgramArguments& Parameter,
-                                        int tipo) {
+std::optional<int> TFFabricoreFirmWare::Start_Program(const QString& NomeSW,
+                                                      const ProgramArguments& Parameter, int tipo) {
     const ProgramRun run =
         Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
     if (!run.started) Messages().Error(this, run.error);
+    return run.exitCode;
 }
 
 void TFFabricoreFirmWare::Update_Device() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "image/USaveBincc.h"
 #include "language/QtTexts.h"
@@ -41,7 +42,9 @@ class TFFabricoreFirmWare : public QWidget {
     // Starts an updater and waits for it to end, at most Program_Wait_Limit_Ms; tipo 0
     // shows its window, any other value hides it. A program that cannot be started is
     // reported in an error box naming it.
-    void Start_Program(const QString& NomeSW, const ProgramArguments& Parameter, int tipo);
+    // Returns the program's exit code when it ended within the wait.
+    std::optional<int> Start_Program(const QString& NomeSW, const ProgramArguments& Parameter,
+                                     int tipo);
     void Update_Device();
     // Step 2's second button: saves the open configuration's sheet (PDF or CSV) where
     // the user chooses; a file that cannot be written is reported in an error box.

@@ -2,14 +2,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "update/UpdaterCommand.h"
 
 // A program started on its own: neither the end of the wait nor the configurator's exit
 // ends it. While the object lives it follows that very process: on Windows it holds the
 // process handle, so the process id cannot pass to another process while the configurator
-// waits; elsewhere it follows the id, which the system does not hand out again before the
-// ended process has been reaped.
+// waits; elsewhere the process is the configurator's child, in a session of its own, whose id
+// is not handed out again before the configurator has collected its exit status.
 class StartedProgram {
   public:
     StartedProgram() = default;
@@ -25,10 +26,15 @@ class StartedProgram {
     qint64 Pid() const { return pid_; }
     // Whether the process is still running.
     bool Running() const;
+    // The code the process ended with; nothing while it runs or when a signal ended it.
+    std::optional<int> Exit_Code() const;
 
   private:
     qint64 pid_ = 0;
     std::intptr_t handle_ = 0;  // Windows: the process handle, held until destruction
+    // Elsewhere: whether its end has been collected, and the code it ended with.
+    mutable bool ended_ = false;
+    mutable std::optional<int> exitCode_;
 };
 
 // Whether the process `pid` is still running (a process that has ended but not been

@@ -1,29 +1,78 @@
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QFile>
-#include <QProcess>
 #include <cerrno>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "update/ProgramProcess.h"
 
-StartedProgram::~StartedProgram() = default;
+extern char** environ;
+
+StartedProgram::~StartedProgram() {
+    // Still running after the wait: it goes on, and whoever collects its end is a thread of its
+    // own, so that it does not linger as a zombie while the configurator runs.
+    if (pid_ > 0 && !ended_) {
+        std::thread([pid = pid_t(pid_)] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
+    }
+}
 
 bool StartedProgram::Start(const QString& program, const ProgramArguments& arguments, bool,
                            QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments.list);
-    if (process.startDetached(&pid_)) return true;
-    if (error) *error = process.errorString();
+    // A child in a session of its own: no terminal signal of the configurator's (Ctrl+C, a
+    // closed terminal) reaches it, and the configurator's exit does not end it.
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> texts{path};
+    for (const QString& argument : arguments.list) texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int failed =
+        ::posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(failed));
+        return false;
+    }
+    pid_ = pid;
+    return true;
+}
+
+bool StartedProgram::Running() const {
+    if (pid_ <= 0 || ended_) return false;
+    int status = 0;
+    const pid_t collected = ::waitpid(pid_t(pid_), &status, WNOHANG);
+    if (collected == 0) return true;
+    // Collected now; or no longer ours to collect, which counts as ended without a code.
+    ended_ = true;
+    if (collected == pid_t(pid_) && WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
     return false;
 }
 
-bool StartedProgram::Running() const { return Process_Running(pid_); }
+std::optional<int> StartedProgram::Exit_Code() const {
+    if (Running()) return std::nullopt;
+    return exitCode_;
+}
 
 namespace {
 
-// A started program is not our child, so whoever adopts it reaps it; until then it
-// lingers as a zombie ("Z" in its stat line, after the name in parentheses).
+// A started program whose end nobody has collected yet lingers as a zombie ("Z" in its stat
+// line, after the name in parentheses).
 bool Is_Zombie(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return false;

@@ -51,6 +51,13 @@ bool StartedProgram::Start(const QString& program, const ProgramArguments& argum
 
 bool StartedProgram::Running() const { return handle_ && Handle_Running(As_Handle(handle_)); }
 
+std::optional<int> StartedProgram::Exit_Code() const {
+    DWORD exitCode = 0;
+    if (!handle_ || !GetExitCodeProcess(As_Handle(handle_), &exitCode) || exitCode == STILL_ACTIVE)
+        return std::nullopt;
+    return int(exitCode);
+}
+
 bool Process_Running(qint64 pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
     if (!process) return false;

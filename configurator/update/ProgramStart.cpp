@@ -59,5 +59,6 @@ ProgramRun Start_And_Await_Program(const QString& program, const ProgramArgument
     run.started = true;
     run.pid = started.Pid();
     run.ended = Await_End(started, limitMs);
+    if (run.ended) run.exitCode = started.Exit_Code();
     return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "update/UpdaterCommand.h"
 
@@ -12,6 +13,8 @@ struct ProgramRun {
     QString error;  // when not started: names the program file and the reason
     qint64 pid = 0;
     bool ended = false;  // the program ended within the wait
+    // Its exit code, when it ended within the wait by returning one (not ended by a signal).
+    std::optional<int> exitCode;
 };
 
 // Starts `program` on its own and waits until it ends or `limitMs` have passed; after

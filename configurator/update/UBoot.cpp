@@ -67,6 +67,7 @@ constexpr int kSlotHintCancel = 1034;
 constexpr int kSlotHintUpdate = 1035;
 constexpr int kSlotDeviceNotFound = 1036;
 constexpr int kSlotCheckAddress = 1037;
+constexpr int kSlotPartlyWritten = 1038;
 
 const QString kComPortLabel = QStringLiteral("Select the COM port for the Update");
 const QString kComListHint = QStringLiteral("Update COM Ports List");
@@ -112,6 +113,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
         if (!run.started) Messages().Error(this, run.error);
+        return run.exitCode;
     };
 
     Set_Lang();
@@ -341,8 +343,13 @@ void TFBoot::Update_By_Serial() {
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
     const ProgramArguments command = Serial_Flasher_Command(
         CB_COM_Port->currentText(), Update_Options(QString()), state_.MasterDir, state_.ProjectDir);
-    if (Start_Program) {
+    if (!Start_Program) return;
+    const std::optional<int> exitCode =
         Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);
+    // SerialFlasher shows every other outcome in its own window; a write the user stopped
+    // leaves a device that may not start, which is said once more here.
+    if (exitCode == kSerialFlasherStoppedDuringWrite) {
+        Messages().Error(this, state_.text(kSlotPartlyWritten));
     }
 }
 

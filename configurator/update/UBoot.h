@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/OpResult.h"
 #include "update/IcmpEcho.h"
@@ -44,8 +45,10 @@ class TFBoot : public QDialog {
     int Form_Type = 0;
     int ping_res = 0;
 
-    // Starts an updater and waits for it; the main window puts its Start_Program here.
-    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>
+    // Starts an updater and waits for it; the main window puts its Start_Program here. The
+    // result is the updater's exit code when it ended within the wait.
+    std::function<std::optional<int>(const QString& NomeSW, const ProgramArguments& Parameter,
+                                     int tipo)>
         Start_Program;
     // Where the port list comes from; tests may give their own.
     std::function<QStringList()> Com_Ports;

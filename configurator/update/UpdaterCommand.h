@@ -10,6 +10,10 @@ struct ProgramArguments {
     QString commandLine;
 };
 
+// SerialFlasher's exit code for a run stopped during a write: the device holds part of the
+// firmware or configuration (the table of exit codes in README.md).
+constexpr int kSerialFlasherStoppedDuringWrite = 7;
+
 // Update option entries of the update dialog.
 enum UpdateOption { kFirmwareAndConfiguration = 0, kFirmwareOnly = 1, kConfigurationOnly = 2 };
 

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
+#include <map>
 
 #include "support/SimProcess.h"
 
@@ -16,13 +18,31 @@ class FlasherRun {
         }
     }
 
-    void Start(const QStringList& arguments) {
+    // How SerialFlasher is started: through `wrapper` (a program and its first arguments,
+    // SerialFlasher's path and arguments following), with `inChild` run in the new process
+    // just before the program is executed (POSIX).
+    struct Launch {
+        QStringList wrapper;
+        std::function<void()> inChild;
+    };
+
+    void Start(const QStringList& arguments, const Launch& launch = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(environment);
+        if (launch.inChild) process_.setChildProcessModifier(launch.inChild);
         clock_.start();
-        process_.start(SERIAL_FLASHER_PATH, arguments + QStringList{"--close-when-done"});
+        const QStringList own = arguments + QStringList{"--close-when-done"};
+        if (launch.wrapper.isEmpty()) {
+            process_.start(SERIAL_FLASHER_PATH, own);
+        } else {
+            process_.start(launch.wrapper.first(),
+                           launch.wrapper.mid(1) + QStringList{SERIAL_FLASHER_PATH} + own);
+        }
     }
+
+    // The process started: SerialFlasher, or the wrapper that runs it.
+    qint64 Pid() const { return process_.processId(); }
 
     // Waits until the line has been printed; `at` receives the time since start, in ms.
     bool Wait_For_Line(const QString& line, int timeoutMs, qint64* at = nullptr) {

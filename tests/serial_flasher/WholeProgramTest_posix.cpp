@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -753,4 +754,96 @@ TEST_F(WholeProgram, VerifyModeExitCodes) {
     EXPECT_EQ(ok.filter("PROGRESS").last(), "PROGRESS PROJECT READ 100");
     // Nothing of the read is left in the temporary folder.
     EXPECT_TRUE(QDir::temp().entryList({"SerialFlasher-verify*"}, QDir::Files).isEmpty());
+}
+
+// What the run's environment does to it: a signal that was ignored when SerialFlasher started
+// (`nohup`, a script's background job) stays ignored and the update ends well; output into a
+// pipe whose reader goes early (`| head -1`) neither ends nor fails it, and leaves no
+// read-back behind. A signal that is not ignored still stops it, here during the write. All
+// cases at once, each with its own device and folder.
+TEST_F(WholeProgram, SignalsAndClosedOutputAroundAnUpdate) {
+    constexpr int kFirmware = 64 * 128;
+    constexpr int kProject = 4 * 128;
+    constexpr int kWireBaud = 115200;  // about 24 ms a written block: a write lasts 1.5 s
+    constexpr int kMidWriteFrames = 8;
+    const FlasherRun::Launch nohup{{"nohup"}, {}};
+    const FlasherRun::Launch sigintIgnored{{}, [] { ::signal(SIGINT, SIG_IGN); }};
+    const FlasherRun::Launch intoHead{
+        {"bash", "-c", R"("$0" "$@" | head -1 > /dev/null; exit "${PIPESTATUS[0]}")"}, {}};
+    struct Case {
+        const char* name;
+        FlasherRun::Launch launch;
+        int sentMidWrite;  // 0: no signal
+        int exitCode;
+    } cases[] = {
+        {"nohup, SIGHUP during the write", nohup, SIGHUP, kExitOk},
+        {"SIGINT ignored at start, SIGINT during the write", sigintIgnored, SIGINT, kExitOk},
+        {"output into head -1", intoHead, 0, kExitOk},
+        {"SIGHUP not ignored, during the write", {}, SIGHUP, kExitStoppedDuringWrite},
+    };
+    const QByteArray firmwareBytes = Random_Bytes(kFirmware, 21);
+    const QByteArray projectBytes = Random_Bytes(kProject, 22);
+    struct Running {
+        QString folder;
+        std::unique_ptr<bootsim::BootSimServer> device;
+        FlasherRun run;
+    };
+    std::vector<std::unique_ptr<Running>> runs;
+    for (const Case& c : cases) {
+        auto running = std::make_unique<Running>();
+        running->folder = dir.filePath(QString::number(runs.size()));
+        ASSERT_TRUE(QDir().mkpath(running->folder));
+        const QString caseFirmware = Write_File(running->folder + "/rud52836.sim", firmwareBytes);
+        const QString caseProject = Write_File(running->folder + "/bank.bin", projectBytes);
+        bootsim::ServerOptions options;
+        options.baud = kWireBaud;
+        running->device = std::make_unique<bootsim::BootSimServer>(options);
+        ASSERT_TRUE(running->device->start());
+        running->run.Start(
+            {running->device->devicePath(), "FW", "FR", "PW", "PR", caseFirmware, caseProject},
+            c.launch);
+        runs.push_back(std::move(running));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (cases[i].sentMidWrite == 0) continue;
+        Running& running = *runs[i];
+        ASSERT_TRUE(running.run.Wait_For_Line("FIRMWARE : Write in Progress...", kRunTimeoutMs))
+            << cases[i].name;
+        QElapsedTimer clock;
+        clock.start();
+        while (running.device->framesReceived() < kMidWriteFrames &&
+               clock.elapsed() < kRunTimeoutMs) {
+            QThread::msleep(1);
+        }
+        ASSERT_LT(running.device->framesReceived(), kFirmware / 128) << cases[i].name;
+        ASSERT_EQ(::kill(pid_t(running.run.Pid()), cases[i].sentMidWrite), 0) << cases[i].name;
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        Running& running = *runs[i];
+        EXPECT_EQ(running.run.Exit_Code(kRunTimeoutMs), c.exitCode) << c.name;
+        const QString errorOutput = running.run.Error_Output();
+        const QByteArray firmwareHeld =
+            running.device->readMemory(bootsim::MemoryType::Program, kFirmwareAddress, kFirmware);
+        const QByteArray projectHeld =
+            running.device->readMemory(bootsim::MemoryType::Program, kProjectAddress, kProject);
+        if (c.exitCode == kExitOk) {
+            EXPECT_TRUE(firmwareHeld == firmwareBytes) << c.name;
+            EXPECT_TRUE(projectHeld == projectBytes) << c.name;
+            EXPECT_FALSE(errorOutput.contains("Stopped")) << c.name;
+        } else {
+            EXPECT_FALSE(firmwareHeld == firmwareBytes) << c.name;
+            EXPECT_TRUE(
+                errorOutput.contains("Stopped during the firmware write: the device holds "
+                                     "part of the firmware"))
+                << c.name << ": " << errorOutput.toStdString();
+        }
+        // Nothing but the two files: no read-back, no partial file.
+        EXPECT_EQ(
+            QDir(running.folder)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            (QStringList{"bank.bin", "rud52836.sim"}))
+            << c.name;
+        running.device->stop();
+    }
 }

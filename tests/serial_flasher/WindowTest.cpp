@@ -4,9 +4,11 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 #include "FakeTransport.h"
 #include "Unit1.h"
+#include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -126,7 +128,8 @@ TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
     const QString firmware = dir.filePath("fw.sim");
     Write_File(firmware, QByteArray(4096, 'f'));
     auto device = std::make_shared<FakeDevice>();
-    device->Hold();  // the device never answers
+    device->Hold();              // the device never answers
+    RecordingMessages messages;  // "stop the update?" answered Yes
     TFUpdate window(Options({"/dev/fake", "FW", "NO", "NO", "NO", firmware, ""}),
                     Fake_Factory(device));
     window.T_Avvio_Auto->stop();
@@ -138,7 +141,8 @@ TEST(UpdateWindow, ClosingDuringATransferStopsTheLink) {
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle);
     EXPECT_EQ(device->Frames().size(), 1u);
-    EXPECT_EQ(window.Exit_Code(), kExitStopped);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(window.Exit_Code(), kExitStoppedDuringWrite);
 }
 
 TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
@@ -161,4 +165,141 @@ TEST(UpdateWindow, DeviceSilentFromTheStartIsNotFound) {
     EXPECT_EQ(Text_Of(window.LFirm), "Error");
     EXPECT_EQ(device->Frames().size(), size_t(kMaxBlockFailures));
     EXPECT_EQ(window.Exit_Code(), kExitNoDevice);
+}
+
+namespace {
+
+constexpr int kReplyDelayMs = 30;  // long enough for a transfer to be closed in its middle
+constexpr uint32_t kFirmwareStart = 0x4000;
+constexpr uint32_t kProjectStart = 0x24000;
+constexpr int kFirmwareBlocks = 8;
+constexpr int kProjectBlocks = 4;
+
+// A device whose every reply comes kReplyDelayMs late.
+std::shared_ptr<FakeDevice> Slow_Device() {
+    auto device = std::make_shared<FakeDevice>();
+    FakeDevice* raw = device.get();
+    device->Set_Responder([raw](const QByteArray& frame, int) {
+        raw->Arrive_Later(raw->Answer(frame), kReplyDelayMs);
+        return QByteArray();
+    });
+    return device;
+}
+
+}  // namespace
+
+// Closing the window while the device is being written asks first: stopped there, the device
+// holds part of the firmware or configuration. No lets the update go on; Yes stops it with
+// its own exit code and a line on standard error. Elsewhere, and in an unattended run, a
+// close stops at once without a question.
+TEST(UpdateWindow, ClosingDuringAWriteAsksFirst) {
+    enum class CloseAt { FirmwareWrite, ProjectWrite, FirmwareRead, AfterTheEnd };
+    struct Case {
+        const char* name;
+        bool closeWhenDone;
+        CloseAt at;
+        bool answerYes;
+        const char* asked;  // the section the question names; nullptr: no question
+        int exitCode;
+        const char* stoppedLine;  // on standard error; nullptr: none
+    } cases[] = {
+        {"firmware write, answered No", false, CloseAt::FirmwareWrite, false, "firmware", kExitOk,
+         nullptr},
+        {"firmware write, answered Yes", false, CloseAt::FirmwareWrite, true, "firmware",
+         kExitStoppedDuringWrite, "Stopped during the firmware write"},
+        {"configuration write, answered Yes", false, CloseAt::ProjectWrite, true, "configuration",
+         kExitStoppedDuringWrite, "Stopped during the configuration write"},
+        {"configuration write, answered No", false, CloseAt::ProjectWrite, false, "configuration",
+         kExitOk, nullptr},
+        // Nothing half written: the device holds the whole firmware.
+        {"firmware read-back", false, CloseAt::FirmwareRead, true, nullptr, kExitStopped, nullptr},
+        {"after the end", false, CloseAt::AfterTheEnd, true, nullptr, kExitOk, nullptr},
+        {"unattended, firmware write", true, CloseAt::FirmwareWrite, false, nullptr,
+         kExitStoppedDuringWrite, "Stopped during the firmware write"},
+    };
+    QTemporaryDir dir;
+    const QByteArray firmwareBytes(kFirmwareBlocks * kBlockSize, 'f');
+    const QByteArray projectBytes(kProjectBlocks * kBlockSize, 'p');
+    const QString firmware = Write_File(dir.filePath("fw.sim"), firmwareBytes);
+    const QString project = Write_File(dir.filePath("bank.bin"), projectBytes);
+    for (const Case& c : cases) {
+        RecordingMessages messages;
+        messages.confirmAnswer = c.answerYes;
+        auto device = Slow_Device();
+        QStringList arguments{"/dev/fake", "FW", "FR", "PW", "NO", firmware, project};
+        if (c.closeWhenDone) arguments << kCloseWhenDoneOption;
+        TFUpdate window(Options(arguments), Fake_Factory(device));
+        window.T_Avvio_Auto->stop();
+        window.show();
+
+        // Closes once, as soon as the run is where the case wants it.
+        const auto due = [&] {
+            const StatusCodes& codes = window.Sequence().Codes();
+            const size_t frames = device->Frames().size();
+            switch (c.at) {
+                case CloseAt::FirmwareWrite:
+                    return codes.firmware == kStepWriting && frames >= 2;
+                case CloseAt::ProjectWrite:
+                    return codes.project == kStepWriting && frames >= 2 * kFirmwareBlocks + 1;
+                case CloseAt::FirmwareRead:
+                    return codes.firmware == kStepReading && frames >= kFirmwareBlocks + 2;
+                case CloseAt::AfterTheEnd:
+                    return false;
+            }
+            return false;
+        };
+        bool closed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closed || !due()) return;
+            closed = true;
+            window.close();
+        });
+        watch.start(2);
+        testing::internal::CaptureStderr();
+        window.Sequence().Auto_Sequence();
+        if (c.at == CloseAt::AfterTheEnd) {
+            EXPECT_FALSE(window.Sequence().Running());
+            closed = window.close();
+        }
+        const QString errorOutput = QString::fromStdString(testing::internal::GetCapturedStderr());
+        watch.stop();
+
+        EXPECT_TRUE(closed) << c.name;
+        EXPECT_EQ(window.Exit_Code(), c.exitCode) << c.name;
+        if (c.asked) {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Confirm) << c.name;
+            const QString& question = messages.shown[0].text;
+            EXPECT_TRUE(question.contains(QString("only part of the %1").arg(c.asked)))
+                << c.name << ": " << question.toStdString();
+            EXPECT_TRUE(question.contains("may not start until it is updated again")) << c.name;
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+        }
+        if (c.stoppedLine) {
+            EXPECT_TRUE(errorOutput.contains(c.stoppedLine))
+                << c.name << ": " << errorOutput.toStdString();
+            EXPECT_TRUE(errorOutput.contains("may not start until it is updated again")) << c.name;
+        } else {
+            EXPECT_EQ(errorOutput, "") << c.name;
+        }
+        if (c.exitCode != kExitOk) {  // a stop leaves the link idle at once
+            EXPECT_EQ(window.Sequence().Link()->stato.load(), kStateIdle) << c.name;
+        }
+        // The device holds what the run got to write: everything when it went on, the last
+        // block of the section being written never when a write was stopped.
+        const uint32_t lastFirmware = kFirmwareStart + (kFirmwareBlocks - 1) * kBlockSize;
+        const uint32_t lastProject = kProjectStart + (kProjectBlocks - 1) * kBlockSize;
+        if (c.exitCode == kExitOk) {
+            EXPECT_EQ(device->Block_At(lastFirmware), QByteArray(kBlockSize, 'f')) << c.name;
+            EXPECT_EQ(device->Block_At(lastProject), QByteArray(kBlockSize, 'p')) << c.name;
+            EXPECT_EQ(Text_Of(window.LProj), "OK") << c.name;
+        }
+        if (c.exitCode == kExitStoppedDuringWrite) {
+            const uint32_t last = c.at == CloseAt::FirmwareWrite ? lastFirmware : lastProject;
+            EXPECT_EQ(device->Block_At(last), QByteArray(kBlockSize, char(0xFF))) << c.name;
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.b79"}), QStringList()) << c.name;
+    }
 }

@@ -52,6 +52,7 @@ struct BootDialog : ::testing::Test {
                                        int tipo) {
             started.push_back({program, arguments, tipo});
             if (duringStart) duringStart();
+            return exitCode;
         };
     }
 
@@ -84,6 +85,7 @@ struct BootDialog : ::testing::Test {
     QStringList ports{"ttyS0", "ttyUSB1"};
     std::vector<Started> started;
     std::function<void()> duringStart;
+    std::optional<int> exitCode = 0;  // what the started program ends with
     std::unique_ptr<TFBoot> dialog;
 };
 
@@ -208,6 +210,59 @@ TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1].arguments.list.first(), "/dev/");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// SerialFlasher shows every outcome in its own window; only a write the user stopped, which
+// leaves a device that may not start, is said again by the dialog, in the user's language.
+TEST_F(BootDialog, SerialUpdateStoppedDuringAWriteIsSaidAgain) {
+    const QString english = state.text(1038);
+    EXPECT_TRUE(english.contains("may not start")) << english.toStdString();
+    struct Case {
+        const char* name;
+        std::optional<int> exitCode;
+        bool said;
+    } cases[] = {
+        {"all OK", 0, false},
+        {"stopped, nothing being written", 1, false},
+        {"no device", 3, false},
+        {"transfer failed", 5, false},
+        {"read-back differs", 6, false},
+        {"stopped during a write", 7, true},
+        {"still running after the wait", std::nullopt, false},
+    };
+    Show(0);
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        exitCode = c.exitCode;
+        dialog->Btn_Update->click();
+        if (!c.said) {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error) << c.name;
+        EXPECT_EQ(messages.shown[0].text, english) << c.name;
+    }
+    EXPECT_EQ(started.size(), std::size(cases));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The text is the slot's, whatever the language.
+    state.LangTexts[1038] = "slot 1038";
+    messages.shown.clear();
+    exitCode = 7;
+    dialog->Btn_Update->click();
+    EXPECT_EQ(messages.texts(), QStringList{"slot 1038"});
+}
+
+// With the dialog's own start, SerialFlasher's exit code comes back from the program itself.
+TEST_F(BootDialog, ExitCodeOfTheRealStartReachesTheDialog) {
+    if (On_Windows()) GTEST_SKIP() << "the stand-in SerialFlasher is a shell script";
+    Write_Script(dir.filePath("SerialFlasher"), "exit 7\n");
+    dialog = std::make_unique<TFBoot>(state);
+    dialog->Com_Ports = [this] { return ports; };
+    Show(0);
+    dialog->Btn_Update->click();
+    EXPECT_EQ(messages.texts(), QStringList{state.text(1038)});
 }
 
 // Minimising the dialog and restoring it is no new showing: the port, the options and

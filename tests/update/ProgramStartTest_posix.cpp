@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "UpdateTestSupport.h"
@@ -67,6 +68,40 @@ TEST_F(ProgramStart, ProgramRunsOnAfterTheLimit) {
     EXPECT_GE(elapsed, 500);
     EXPECT_LT(elapsed, 1500);
     EXPECT_TRUE(Process_Running(run.pid));
+}
+
+// The code a program ends with comes back; a program ended by a signal, or still running
+// when the wait ends, has none.
+TEST_F(ProgramStart, ExitCodeOfTheProgram) {
+    struct Case {
+        const char* name;
+        const char* body;
+        int limitMs;
+        std::optional<int> exitCode;
+    } cases[] = {
+        {"ends well", "exit 0\n", kProgramWaitLimitMs, 0},
+        {"stopped during a write", "exit 7\n", kProgramWaitLimitMs, 7},
+        {"ends after a while", "sleep 0.3; exit 5\n", kProgramWaitLimitMs, 5},
+        {"killed", "kill -KILL $$\n", kProgramWaitLimitMs, std::nullopt},
+        {"runs on after the wait", "exec sleep 30\n", 300, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString program = Write_Script(dir.filePath(c.name), c.body);
+        const ProgramRun run = Start_And_Await_Program(program, {}, false, c.limitMs);
+        toStop.push_back(run.pid);
+        EXPECT_TRUE(run.started) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    }
+}
+
+// The program is a child of the configurator in a session of its own: a Ctrl+C or a closed
+// terminal of the configurator does not reach it.
+TEST_F(ProgramStart, ProgramRunsInASessionOfItsOwn) {
+    const QString program = Write_Script(
+        dir.filePath("Updater"), "cut -d' ' -f6 /proc/$$/stat > \"$(dirname \"$0\")/sid\"\n");
+    const ProgramRun run = Start_And_Await_Program(program, {}, false);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Read_File(dir.filePath("sid")).trimmed().toLongLong(), run.pid);
 }
 
 TEST_F(ProgramStart, ProgramThatCannotStartIsNamedWithTheReason) {

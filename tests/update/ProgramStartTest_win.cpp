@@ -69,6 +69,29 @@ TEST_F(WindowsProgramStart, CommandLineArrivesExactly) {
     }
 }
 
+// The code the program ends with comes back; a program still running when the wait ends
+// has none.
+TEST_F(WindowsProgramStart, ExitCodeOfTheProgram) {
+    struct Case {
+        const char* name;
+        int sleepMs;
+        int limitMs;
+        std::optional<int> exitCode;
+    } cases[] = {
+        {"Ok", 0, kProgramWaitLimitMs, 0},
+        {"StoppedDuringAWrite", 0, kProgramWaitLimitMs, 7},
+        {"RunsOn", 30000, 500, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString program = Stand_In(c.name, c.sleepMs);
+        if (c.exitCode) Write_File(program + ".exit", QByteArray::number(*c.exitCode));
+        const ProgramRun run = Start_And_Await_Program(program, {}, true, c.limitMs);
+        toStop.push_back(run.pid);
+        EXPECT_TRUE(run.started) << c.name << ": " << run.error.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    }
+}
+
 // The wait ends when the program ends; after the limit the program runs on.
 TEST_F(WindowsProgramStart, WaitEndsWithTheProgramOrAtTheLimit) {
     QElapsedTimer clock;

@@ -1,6 +1,7 @@
 // A stand-in updater for the Windows tests of starting and awaiting a program. Copied under
 // any name, it writes the command line it received (UTF-8) to "<its path>.command", then
-// sleeps as many milliseconds as "<its path>.ms" says (none when that file is missing).
+// sleeps as many milliseconds as "<its path>.ms" says (none when that file is missing) and
+// ends with the code "<its path>.exit" says (0 when that file is missing).
 #include <windows.h>
 
 #include <fstream>
@@ -26,5 +27,7 @@ int main() {
     std::ofstream(self + ".command", std::ios::binary) << Utf8(GetCommandLineW());
     unsigned long sleepMs = 0;
     if (std::ifstream pause(self + ".ms"); pause >> sleepMs) Sleep(sleepMs);
+    int exitCode = 0;
+    if (std::ifstream code(self + ".exit"); code >> exitCode) return exitCode;
     return 0;
 }
