@@ -14,7 +14,8 @@ constexpr int kFrameBufferSize = 324;                   // room of the outgoing 
 constexpr int kDataReplyMinChars = 2 * kBlockSize + 2;  // 256 data digits + 2 checksum digits
 constexpr int kDataReplyMaxChars = 321;                 // longest data reply, noise included
 constexpr int kAckMaxBytes = 259;
-constexpr int kAckMinBytes = 7;  // three bytes and "O.K."  // bytes of an acknowledgement that are examined
+constexpr int kAckMinBytes =
+    7;  // three bytes and "O.K."  // bytes of an acknowledgement that are examined
 constexpr char kFrameEnd = '\r';
 
 constexpr int kCommandWrite = 0x02;
