@@ -12,7 +12,7 @@
 #include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenFile.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

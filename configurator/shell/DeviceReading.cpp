@@ -12,10 +12,10 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "shell/ProjectFolders.h"
-#include "shell/ReadConfiguration.h"
-#include "shell/UComon.h"
+#include "logic/ProjectFolders.h"
+#include "logic/ReadConfiguration.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
 

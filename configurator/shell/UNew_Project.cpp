@@ -9,9 +9,9 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
+#include "logic/ProjectFolders.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "state/UComon.h"
 
 TFNew_Project* FNew_Project = nullptr;
 

@@ -8,8 +8,8 @@
 #include <QStyle>
 
 #include "common/WindowStyle.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
+#include "logic/ProjectFolders.h"
+#include "state/UComon.h"
 
 TFOpenConf* FOpenConf = nullptr;
 

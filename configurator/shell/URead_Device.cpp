@@ -12,11 +12,11 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
+#include "logic/ProjectFolders.h"
+#include "logic/ReadConfiguration.h"
 #include "shell/ButtonIcons.h"
 #include "shell/DeviceReading.h"
-#include "shell/ProjectFolders.h"
-#include "shell/ReadConfiguration.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
 

@@ -7,12 +7,12 @@
 #include <QTabWidget>
 
 #include "common/WindowStyle.h"
+#include "logic/MakerWeb.h"
+#include "logic/SoftOptionsLogic.h"
+#include "logic/VersionQuery.h"
 #include "shell/ControlClick.h"
-#include "shell/MakerWeb.h"
-#include "shell/SoftOptionsLogic.h"
-#include "shell/UComon.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionQuery.h"
+#include "state/UComon.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "logic/VerifyConfiguration.h"
 #include "shell/DeviceReading.h"
-#include "shell/VerifyConfiguration.h"
 
 struct AppState;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include "common/WindowStyle.h"
 #include "shell/ButtonIcons.h"
 #include "shell/DeviceReading.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

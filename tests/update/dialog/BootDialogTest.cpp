@@ -14,17 +14,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "FakeEcho.h"
-#include "UpdateTestSupport.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/Platform.h"
 #include "support/RecordingMessages.h"
 #include "support/TestFiles.h"
 #include "support/UserActions.h"
+#include "update/FakeEcho.h"
 #include "update/JobFile.h"
 #include "update/PingCheck.h"
-#include "update/UBoot.h"
+#include "update/UpdateTestSupport.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "language/ULanguage.h"
-#include "settings/CategoryPanel.h"
 #include "settings/ParGenFile.h"
-#include "settings/UParGen.h"
-#include "shell/UComon.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "settings/dialog/UParGen.h"
+#include "state/UComon.h"
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"

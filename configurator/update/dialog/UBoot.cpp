@@ -1,4 +1,4 @@
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/IpAddress.h"
 #include "update/JobFile.h"

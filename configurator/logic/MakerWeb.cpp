@@ -1,4 +1,4 @@
-#include "shell/MakerWeb.h"
+#include "logic/MakerWeb.h"
 
 #include <QUrlQuery>
 

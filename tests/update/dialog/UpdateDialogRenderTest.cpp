@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "UpdateTestSupport.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/WholeTexts.h"
-#include "update/UBoot.h"
+#include "update/UpdateTestSupport.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "shell/DeviceType.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
+#include "logic/DeviceType.h"
+#include "logic/ProjectFolders.h"
+#include "state/UComon.h"
 #include "support/FifoFiles.h"
 #include "support/Platform.h"
 #include "support/TempAppDir.h"

@@ -1,12 +1,12 @@
-#include "shell/VersionQuery.h"
+#include "logic/VersionQuery.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "shell/MakerWeb.h"
-#include "shell/VersionCheck.h"
+#include "logic/MakerWeb.h"
+#include "logic/VersionCheck.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "shell/LanguageFiles.h"
+#include "logic/LanguageFiles.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

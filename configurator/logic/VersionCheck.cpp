@@ -1,4 +1,4 @@
-#include "shell/VersionCheck.h"
+#include "logic/VersionCheck.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ReadConfiguration.h"
+#include "logic/ReadConfiguration.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +8,9 @@
 #include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 #include "image/USaveBincc.h"
+#include "logic/ProjectFolders.h"
 #include "settings/ParGenFile.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/NameRules.h"
+#include "state/NameRules.h"
 
 // Windows strips trailing dots and blanks from a folder's name, so "Beta." would become
 // the folder "Beta".

@@ -1,9 +1,9 @@
-#include "shell/ProjectFolders.h"
+#include "logic/ProjectFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 void Prepare_Program_Folders(AppState& state, const QString& appDir) {
     state.AppDir = QDir::toNativeSeparators(appDir);

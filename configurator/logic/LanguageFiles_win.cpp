@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/LanguageFiles.h"
+#include "logic/LanguageFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/CategoryPanel.h"
+#include "settings/dialog/CategoryPanel.h"
 
 #include <QScrollBar>
 #include <QToolButton>

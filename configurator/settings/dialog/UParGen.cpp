@@ -1,4 +1,4 @@
-#include "settings/UParGen.h"
+#include "settings/dialog/UParGen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,10 +14,10 @@
 
 #include "common/AtomicFile.h"
 #include "common/MessageBoxes.h"
-#include "settings/CategoryPanel.h"
 #include "settings/ParGenChecks.h"
 #include "settings/ParGenFile.h"
-#include "shell/UComon.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "state/UComon.h"
 
 TFParGen* FParGen = nullptr;
 

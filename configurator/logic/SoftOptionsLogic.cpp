@@ -1,11 +1,11 @@
-#include "shell/SoftOptionsLogic.h"
+#include "logic/SoftOptionsLogic.h"
 
 #include <QImage>
 #include <algorithm>
 
 #include "common/RegularFile.h"
-#include "shell/LanguageFiles.h"
-#include "shell/UComon.h"
+#include "logic/LanguageFiles.h"
+#include "state/UComon.h"
 
 namespace {
 

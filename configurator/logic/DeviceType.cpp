@@ -1,4 +1,4 @@
-#include "shell/DeviceType.h"
+#include "logic/DeviceType.h"
 
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/SettingsFile.h"
-#include "shell/UComon.h"
+#include "logic/SettingsFile.h"
+#include "state/UComon.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

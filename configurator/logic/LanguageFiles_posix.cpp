@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/LanguageFiles.h"
+#include "logic/LanguageFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 #include <QDir>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include "common/OpResult.h"
 #include "common/RegularFile.h"
-#include "shell/NameRules.h"
+#include "state/NameRules.h"
 
 AppState& App() {
     static AppState state;

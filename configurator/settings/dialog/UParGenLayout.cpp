@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "common/WindowStyle.h"
-#include "settings/CategoryPanel.h"
 #include "settings/ParGenLists.h"
-#include "settings/UParGen.h"
-#include "shell/UComon.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "settings/dialog/UParGen.h"
+#include "state/UComon.h"
 
 namespace {
 

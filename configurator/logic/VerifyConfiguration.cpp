@@ -1,14 +1,14 @@
-#include "shell/VerifyConfiguration.h"
+#include "logic/VerifyConfiguration.h"
 
 #include <QDir>
 
 #include "common/RegularFile.h"
 #include "image/ImageDecoder.h"
 #include "image/USaveBincc.h"
+#include "logic/ReadConfiguration.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
-#include "shell/ReadConfiguration.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

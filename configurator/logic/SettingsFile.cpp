@@ -1,4 +1,4 @@
-#include "shell/SettingsFile.h"
+#include "logic/SettingsFile.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -10,7 +10,7 @@
 #include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 #include "common/XmlReading.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 
