@@ -31,7 +31,7 @@ set(uses_configurator/update common configurator/state)
 set(uses_configurator/logic common configurator/state configurator/language
     configurator/settings configurator/image configurator/records configurator/update)
 set(uses_configurator/widgets common configurator/state configurator/language
-    configurator/update)
+    configurator/update configurator/logic)
 set(uses_configurator/settings/dialog common configurator/state configurator/language
     configurator/settings configurator/widgets)
 set(uses_configurator/update/dialog common configurator/state configurator/language

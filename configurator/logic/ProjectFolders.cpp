@@ -95,3 +95,9 @@ QString Project_Name_In(const QString& projectsDir, const QString& projectDir) {
 QString Project_ParGen_File(const QString& projectDir) {
     return projectDir.isEmpty() ? QString() : Join_Path(projectDir, QStringLiteral("ParGen.xml"));
 }
+
+void Open_Configuration(AppState& state, const QString& name) {
+    state.ProjectName = name;
+    state.ProjectDir = Existing_Project_Dir(state.ProjectsDir, name);
+    state.ParGenFile = Project_ParGen_File(state.ProjectDir);
+}

@@ -54,3 +54,8 @@ QString Project_Name_In(const QString& projectsDir, const QString& projectDir);
 
 // The parameter file of the configuration in `projectDir`; empty when none is open.
 QString Project_ParGen_File(const QString& projectDir);
+
+// Makes the configuration `name` the open one, as New, Open, Read from Device and Save
+// Device as New Configuration do: its folder (empty when `name` is no folder in PROJECTS
+// that can be opened, which closes the open one) and its parameter file.
+void Open_Configuration(AppState& state, const QString& name);

@@ -149,9 +149,8 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
 
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
-    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
+    Open_Configuration(state_, state_.ProjectName);
     Set_Lang();
-    Set_Files();
 }
 
 void TFFabricoreFirmWare::Lay_Out_Controls() {
@@ -272,10 +271,6 @@ void TFFabricoreFirmWare::LL_UpdateLinkClick(const QString& link) {
     QDesktopServices::openUrl(QUrl(link));
 }
 
-void TFFabricoreFirmWare::Set_Files() {
-    state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
-}
-
 void TFFabricoreFirmWare::Show_Configuration_Lines() {
     // Both compare or record the open configuration: there must be one.
     Btn_Sheet->setEnabled(!state_.ProjectDir.isEmpty());
@@ -392,12 +387,10 @@ void TFFabricoreFirmWare::Open_Project() {
         Messages().Error(this, state_.text(kSlotNameNotValid));
         return;
     }
-    state_.ProjectName = FOpenConf->Name_Conf;
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
-    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
+    Open_Configuration(state_, FOpenConf->Name_Conf);
     Show_Configuration_Lines();
-    Set_Files();
 }
 
 void TFFabricoreFirmWare::Switch_Qt_Texts(const QString& language) {

@@ -10,7 +10,6 @@
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "logic/ProjectFolders.h"
-#include "shell/UFabricoreFirmWare.h"
 #include "state/UComon.h"
 
 TFNew_Project* FNew_Project = nullptr;
@@ -97,12 +96,6 @@ void TFNew_Project::Btn_OKClick() {
         Messages().Error(this, state_.text(created.Message_Slot().value_or(kSlotNameNotValid)));
         return;
     }
-    state_.ProjectName = name;
-    state_.ProjectDir = Join_Path(state_.ProjectsDir, name);
-    if (FFabricoreFirmWare) {
-        FFabricoreFirmWare->Set_Files();
-    } else {
-        state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
-    }
+    Open_Configuration(state_, name);
     accept();
 }

@@ -15,10 +15,10 @@
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
 #include "shell/ButtonIcons.h"
-#include "shell/DeviceReading.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/DialogParts.h"
 
 TFRead_Device* FRead_Device = nullptr;
 
@@ -187,6 +187,7 @@ void TFRead_Device::Finish(const QByteArray& bytes) {
         Messages().Error(this, Result_Text(state_, created));
         return;
     }
-    Open_Read_Configuration(state_, name, findings, this);
+    Open_Configuration(state_, name);
+    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
     accept();
 }

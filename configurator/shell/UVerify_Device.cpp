@@ -15,12 +15,14 @@
 #include "common/WindowStyle.h"
 #include "image/USaveBincc.h"
 #include "logic/DeviceType.h"
+#include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
 #include "shell/ButtonIcons.h"
 #include "shell/UVerify_Result.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/DialogParts.h"
 
 TFVerify_Device* FVerify_Device = nullptr;
 
@@ -258,6 +260,7 @@ void TFVerify_Device::Save_As_New(const QByteArray& bytes) {
         Messages().Error(this, created.Error_Text());
         return;
     }
-    Open_Read_Configuration(state_, name, findings, this);
+    Open_Configuration(state_, name);
+    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
     accept();
 }

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "logic/DeviceReading.h"
 #include "logic/VerifyConfiguration.h"
-#include "shell/DeviceReading.h"
 
 struct AppState;
 class QComboBox;

@@ -8,8 +8,8 @@
 
 #include "common/WindowStyle.h"
 #include "shell/ButtonIcons.h"
-#include "shell/DeviceReading.h"
 #include "state/UComon.h"
+#include "widgets/DialogParts.h"
 
 namespace {
 

@@ -119,6 +119,34 @@ TEST(ProjectFolderCreation, ExistingProjectDirOnlyForAPlainNameOfAFolder) {
     }
 }
 
+// Opening replaces the whole open configuration: name, folder and parameter file, also when
+// the name opens nothing (the earlier configuration is then closed, not half kept).
+TEST(ProjectFolderOpening, SetsNameFolderAndParameterFile) {
+    TempAppDir app;
+    AppState state;
+    state.ProjectsDir = app.file("PROJECTS");
+    QDir().mkpath(state.ProjectsDir + "/Line 1");
+    const QString folder = Join_Path(state.ProjectsDir, "Line 1");
+    struct Case {
+        QString name;
+        QString dir;
+    };
+    const Case cases[] = {
+        {"Line 1", folder},
+        {"gone", QString()},
+        {"..", QString()},
+        {"", QString()},
+    };
+    for (const Case& c : cases) {
+        state.ProjectDir = state.ParGenFile = "earlier";
+        Open_Configuration(state, c.name);
+        EXPECT_EQ(state.ProjectName, c.name);
+        EXPECT_EQ(state.ProjectDir, c.dir) << c.name.toStdString();
+        EXPECT_EQ(state.ParGenFile, Project_ParGen_File(c.dir)) << c.name.toStdString();
+    }
+    EXPECT_FALSE(Project_ParGen_File(folder).isEmpty());
+}
+
 TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
     TempAppDir app;
     for (const char* folder : {"Alpha", "beta", ".hidden"}) QDir(app.path()).mkdir(folder);

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <functional>
-#include <vector>
+#include <QStringList>
 
-#include "common/OpResult.h"
-#include "image/ImageDecoder.h"
-#include "update/UpdaterCommand.h"
+#include "logic/DeviceReading.h"
 
-struct AppState;
 class QComboBox;
 class QFrame;
 class QIcon;
@@ -19,8 +13,8 @@ class QRect;
 class QToolButton;
 class QWidget;
 
-// What the dialogs that read a device share: the row that chooses its port, the read of its
-// configuration block through SerialFlasher, and opening a configuration made from it.
+// The parts the dialogs share: bands, the title band, the port row, the button rows, and a
+// program start that waits and reports.
 
 // A band of the dialog, `width` wide, at `top`: the title, a row, the buttons.
 QFrame* Make_Band(QWidget* parent, int width, int top, int height);
@@ -28,10 +22,6 @@ QFrame* Make_Band(QWidget* parent, int width, int top, int height);
 // A caption button with a picture at its left, `kIconSize` pixels square.
 inline constexpr int kIconSize = 20;
 QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& icon);
-
-// Starts a program and waits for it (the main window's Start_Program).
-using ProgramStarter =
-    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
 
 // Starts and waits with the standard wait; a program that cannot be started is reported in
 // an error box over `parent`.
@@ -69,14 +59,3 @@ PortRow Make_Port_Row(QWidget* parent, int top, int width);
 
 // Lists `ports` in the choice, the first one chosen.
 void Fill_Port_Choice(QComboBox* choice, const QStringList& ports);
-
-// Reads the configuration block of the device on `portShown` with SerialFlasher's read
-// mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails only when
-// no folder for the read can be made.
-OpResult Read_Device_Block(const AppState& state, const QString& portShown,
-                           const ProgramStarter& start, QByteArray& bytes);
-
-// Opens the configuration `name`, just made from an image, as Open Configuration does, and
-// names the values Set Communication would not show or would refuse.
-void Open_Read_Configuration(AppState& state, const QString& name,
-                             const std::vector<ImageFinding>& findings, QWidget* parent);

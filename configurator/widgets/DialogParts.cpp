@@ -1,21 +1,15 @@
-#include "shell/DeviceReading.h"
+#include "widgets/DialogParts.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "logic/ProjectFolders.h"
-#include "logic/ReadConfiguration.h"
-#include "shell/UFabricoreFirmWare.h"
-#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
 
@@ -30,8 +24,6 @@ constexpr QPoint kDescriptionPos(16, 42);
 constexpr QRect kCancelRect(16, 6, 110, 28);
 constexpr QRect kFileRect(132, 6, 138, 28);
 constexpr QRect kActionRect(276, 6, 141, 28);
-
-const QString kReadFileName = QStringLiteral("device.bin");
 
 }  // namespace
 
@@ -110,31 +102,4 @@ void Fill_Port_Choice(QComboBox* choice, const QStringList& ports) {
     choice->clear();
     for (const QString& port : ports) choice->addItem(Port_Entry_Text(port));
     choice->setCurrentIndex(ports.isEmpty() ? -1 : 0);
-}
-
-OpResult Read_Device_Block(const AppState& state, const QString& portShown,
-                           const ProgramStarter& start, QByteArray& bytes) {
-    bytes.clear();
-    // SerialFlasher writes the block into a folder of its own, removed afterwards.
-    QTemporaryDir folder;
-    if (!folder.isValid()) return OpResult::Failure(folder.errorString());
-    const QString file = folder.filePath(kReadFileName);
-    if (start) {
-        start(Updater_Program(state.AppDir, QStringLiteral("SerialFlasher")),
-              Serial_Flasher_Read_Command(portShown, file), 0);
-    }
-    if (QFile::exists(file) && !Read_Image_File(state, file, bytes).ok()) bytes.clear();
-    return OpResult::Success();
-}
-
-void Open_Read_Configuration(AppState& state, const QString& name,
-                             const std::vector<ImageFinding>& findings, QWidget* parent) {
-    state.ProjectName = name;
-    state.ProjectDir = Existing_Project_Dir(state.ProjectsDir, name);
-    if (FFabricoreFirmWare) {
-        FFabricoreFirmWare->Set_Files();
-    } else {
-        state.ParGenFile = Project_ParGen_File(state.ProjectDir);
-    }
-    if (!findings.empty()) Messages().Warning(parent, Findings_Message(state, name, findings));
 }
