@@ -21,6 +21,11 @@ VerifyOutcome Refused(const QString& why) {
     return outcome;
 }
 
+// The open configuration's ParGen.xml cannot be compiled: told in the words Step 3 uses.
+VerifyOutcome Not_Compiled(const AppState& state, const OpResult& built) {
+    return Refused(Result_Text(state, built));
+}
+
 VerifyOutcome Compared(const AppState& state, const ParGenValues& ours, const ParGenValues& theirs,
                        const std::vector<ImageFinding>& findings) {
     VerifyOutcome outcome;
@@ -38,7 +43,7 @@ VerifyOutcome Verify_Image(const AppState& state, const QByteArray& image) {
     if (!theirs.ok()) return Refused(Refusal_Message(state, theirs, kVerifyRefusalSlots));
     ImageBanks banks;
     if (OpResult built = Build_Banks(banks, state.ParGenFile); !built.ok()) {
-        return Refused(built.Error_Text());
+        return Not_Compiled(state, built);
     }
     // The open configuration goes through the same image and decoder, so that both sides
     // hold exactly what that image can hold.
@@ -56,7 +61,10 @@ VerifyOutcome Verify_ParGen_File(const AppState& state, const QString& parGenFil
             state.text(kSlotVerifyNotParGen).arg(QDir::toNativeSeparators(parGenFile), why));
     }
     const ParGenFile own = ParGenFile::Load(state.ParGenFile);
-    if (own.state() == ParGenFile::State::Malformed) return Refused(own.Error_Text());
+    if (own.state() == ParGenFile::State::Malformed) {
+        ImageBanks banks;
+        return Not_Compiled(state, Build_Banks(banks, state.ParGenFile));
+    }
     const ParGenValues theirs = Read_ParGen_Values(other);
     return Compared(state, Read_ParGen_Values(own), theirs, Value_Findings(theirs));
 }

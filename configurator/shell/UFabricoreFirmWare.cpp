@@ -38,6 +38,7 @@
 #include "shell/UVerify_Device.h"
 #include "state/UComon.h"
 #include "update/dialog/UBoot.h"
+#include "widgets/FailureMessage.h"
 
 TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;
 
@@ -313,7 +314,7 @@ void TFFabricoreFirmWare::Set_Lang() {
 bool TFFabricoreFirmWare::Save_Setting() {
     const OpResult written = Write_Settings_File(state_, state_.AppDir);
     if (!written.ok()) {
-        Messages().Error(this, Result_Text(state_, written));
+        Show_Failure(this, state_, written);
         return false;
     }
     return true;
@@ -362,7 +363,7 @@ void TFFabricoreFirmWare::Save_Configuration_Sheet() {
                       kSoftwareVersion, QDateTime::currentDateTime());
     const OpResult written = Write_Sheet(content, state_.LangTexts, path, Sheet_Format_Of(path));
     if (!written.ok()) {
-        Messages().Error(this, written.Error_Text());
+        Show_Failure(this, state_, written);
     }
 }
 
@@ -412,13 +413,13 @@ void TFFabricoreFirmWare::Start_Program(const QString& NomeSW, const ProgramArgu
                                         int tipo) {
     const ProgramRun run =
         Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
-    if (!run.started) Messages().Error(this, run.error);
+    if (!run.started) Show_Failure(this, state_, run.error);
 }
 
 void TFFabricoreFirmWare::Update_Device() {
     const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
     if (!built.ok()) {
-        Messages().Error(this, Result_Text(state_, built));
+        Show_Failure(this, state_, built);
         return;
     }
     if (!FBoot) return;

@@ -11,6 +11,7 @@
 #include "common/WindowStyle.h"
 #include "logic/ProjectFolders.h"
 #include "state/UComon.h"
+#include "widgets/FailureMessage.h"
 
 TFNew_Project* FNew_Project = nullptr;
 
@@ -93,7 +94,7 @@ void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     const OpResult created = Create_Project_Folder(state_.ProjectsDir, name);
     if (!created.ok()) {
-        Messages().Error(this, state_.text(created.Message_Slot().value_or(kSlotNameNotValid)));
+        Show_Failure(this, state_, created);
         return;
     }
     Open_Configuration(state_, name);

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/FailureMessage.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& i
     return button;
 }
 
-ProgramStarter Waiting_Program_Starter(QWidget* parent) {
-    return [parent](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+ProgramStarter Waiting_Program_Starter(QWidget* parent, const AppState& state) {
+    return [parent, &state](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
-        if (!run.started) Messages().Error(parent, run.error);
+        if (!run.started) Show_Failure(parent, state, run.error);
     };
 }
 

@@ -12,6 +12,7 @@ class QPushButton;
 class QRect;
 class QToolButton;
 class QWidget;
+struct AppState;
 
 // The parts the dialogs share: bands, the title band, the port row, the button rows, and a
 // program start that waits and reports.
@@ -24,8 +25,8 @@ inline constexpr int kIconSize = 20;
 QPushButton* Make_Icon_Button(QWidget* parent, const QRect& rect, const QIcon& icon);
 
 // Starts and waits with the standard wait; a program that cannot be started is reported in
-// an error box over `parent`.
-ProgramStarter Waiting_Program_Starter(QWidget* parent);
+// an error box over `parent`, in the language of `state`.
+ProgramStarter Waiting_Program_Starter(QWidget* parent, const AppState& state);
 
 // The title band: the software code and the dialog's description.
 struct TitleBand {

@@ -18,6 +18,7 @@
 #include "settings/ParGenFile.h"
 #include "settings/dialog/CategoryPanel.h"
 #include "state/UComon.h"
+#include "widgets/FailureMessage.h"
 
 TFParGen* FParGen = nullptr;
 
@@ -196,7 +197,7 @@ void TFParGen::Btn_OKClick() {
     if (!Values_Storable(values)) return;
     const OpResult written = Write_ParGen_File(state_.ParGenFile, ParGen_Pairs(values));
     if (!written.ok()) {
-        Messages().Error(this, Result_Text(state_, written));
+        Show_Failure(this, state_, written);
         return;
     }
     accept();

@@ -21,6 +21,7 @@
 #include "update/JobFile.h"
 #include "update/PingCheck.h"
 #include "update/ProgramStart.h"
+#include "widgets/FailureMessage.h"
 
 TFBoot* FBoot = nullptr;
 
@@ -111,7 +112,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     Ping = Make_System_Echo();
     Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
-        if (!run.started) Messages().Error(this, run.error);
+        if (!run.started) Show_Failure(this, state_, run.error);
     };
 
     Set_Lang();
@@ -364,7 +365,7 @@ void TFBoot::Update_By_Ethernet() {
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
     if (const OpResult written = Compile_XML_Parameter_New_Boot(); !written.ok()) {
-        Messages().Error(this, Result_Text(state_, written));
+        Show_Failure(this, state_, written);
         return;
     }
     if (Start_Program) {
