@@ -24,6 +24,11 @@ constexpr QPoint kDescriptionPos(16, 42);
 constexpr QRect kCancelRect(16, 6, 110, 28);
 constexpr QRect kFileRect(132, 6, 138, 28);
 constexpr QRect kActionRect(276, 6, 141, 28);
+// OK and Cancel: two buttons of one size side by side.
+constexpr QSize kOkCancelSize(110, 28);
+constexpr int kOkCancelTop = 6;
+constexpr int kOkCancelGap = 8;
+constexpr int kOkCancelIconPixels = 24;
 
 }  // namespace
 
@@ -69,6 +74,27 @@ ReadButtons Make_Read_Buttons(QWidget* parent, int width, int top, const QIcon& 
     band.action = Make_Icon_Button(band.panel, kActionRect, actionIcon);
     band.action->setDefault(true);
     return band;
+}
+
+OkCancelRow Make_Ok_Cancel_Row(QWidget* parent, int width, int top, int rightMargin) {
+    OkCancelRow row;
+    row.panel = Make_Band(parent, width, top, kButtonBandHeight);
+    QStyle* style = parent->style();
+    const QRect button(QPoint(0, kOkCancelTop), kOkCancelSize);
+    row.ok = Make_Icon_Button(row.panel, button, style->standardIcon(QStyle::SP_DialogOkButton));
+    row.cancel =
+        Make_Icon_Button(row.panel, button, style->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* each : {row.ok, row.cancel}) {
+        each->setIconSize(QSize(kOkCancelIconPixels, kOkCancelIconPixels));
+    }
+    Place_Ok_Cancel_Row(row, width, rightMargin);
+    return row;
+}
+
+void Place_Ok_Cancel_Row(const OkCancelRow& row, int width, int rightMargin) {
+    const int cancelX = width - rightMargin - kOkCancelSize.width();
+    row.cancel->move(cancelX, kOkCancelTop);
+    row.ok->move(cancelX - kOkCancelGap - kOkCancelSize.width(), kOkCancelTop);
 }
 
 PortRow Make_Port_Row(QWidget* parent, int top, int width) {

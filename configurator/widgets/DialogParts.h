@@ -46,6 +46,17 @@ struct ReadButtons {
 };
 ReadButtons Make_Read_Buttons(QWidget* parent, int width, int top, const QIcon& actionIcon);
 
+// The OK/Cancel band at `top` of `parent`: OK, then Cancel `rightMargin` from the band's
+// right edge. Neither button is the default; the dialog chooses.
+struct OkCancelRow {
+    QFrame* panel = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancelRow Make_Ok_Cancel_Row(QWidget* parent, int width, int top, int rightMargin);
+// Keeps the buttons at the right of the band once it is `width` wide (a dialog that resizes).
+void Place_Ok_Cancel_Row(const OkCancelRow& row, int width, int rightMargin);
+
 // The port row of the update dialog's serial form: its label, the port choice (which also
 // takes a typed device path where device paths are used) and the button that lists the
 // ports again.

@@ -13,6 +13,7 @@
 #include "settings/dialog/CategoryPanel.h"
 #include "settings/dialog/UParGen.h"
 #include "state/UComon.h"
+#include "widgets/DialogParts.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ constexpr int kByteWidth = 55;
 constexpr int kByteX[4] = {191, 252, 313, 374};
 constexpr int kDotWidth = 6;
 constexpr int kPanelBottomMargin = 12;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
-constexpr int kButtonTop = 6;
-constexpr int kButtonGap = 8;
 constexpr int kButtonRightMargin = 18;
 constexpr int kCodeX = 16;
-constexpr int kCodeY = 8;
 constexpr int kDescY = 42;
 // The gateway row sits one pixel lower, level with its check box.
 constexpr int kGatewayRowShift = 1;
@@ -135,43 +131,35 @@ void TFParGen::Create_Controls() {
 }
 
 QWidget* TFParGen::Create_Title_Band() {
-    P_Title = new QWidget(this);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
     P_Title->setObjectName(QStringLiteral("P_Title"));
+    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
+    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
     P_Title->setFixedHeight(kTitleBandHeight);
-    L_SW_Code = Make<QLabel>(P_Title, QStringLiteral("L_SW_Code"), QRect(kCodeX, kCodeY, 0, 0));
-    QFont codeFont = font();
-    codeFont.setPixelSize(kCodeFontPixels);
-    L_SW_Code->setFont(codeFont);
-    L_SW_Desc =
-        Make<QLabel>(P_Title, QStringLiteral("L_SW_Desc"),
-                     QRect(kCodeX, kDescY, kClientWidth - 2 * kCodeX, kTitleBandHeight - kDescY));
+    // The description takes the band's width below the code; its text is set without
+    // resizing the label.
+    L_SW_Desc->setGeometry(kCodeX, kDescY, kClientWidth - 2 * kCodeX, kTitleBandHeight - kDescY);
     L_SW_Desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont descFont = font();
-    descFont.setBold(true);
-    L_SW_Desc->setFont(descFont);
-    for (QLabel* label : {L_SW_Code, L_SW_Desc}) {
-        QPalette grey = label->palette();
-        grey.setColor(QPalette::WindowText, kLabelGrey);
-        label->setPalette(grey);
-    }
     return P_Title;
 }
 
 QWidget* TFParGen::Create_Button_Band() {
-    P_Button = new QWidget(this);
+    const OkCancelRow buttons = Make_Ok_Cancel_Row(this, kClientWidth, 0, kButtonRightMargin);
+    P_Button = buttons.panel;
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
     P_Button->setObjectName(QStringLiteral("P_Button"));
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     P_Button->setFixedHeight(kButtonBandHeight);
-    const int cancelX = kClientWidth - kButtonRightMargin - kButtonWidth;
-    const int okX = cancelX - kButtonGap - kButtonWidth;
-    Btn_OK = Make<QPushButton>(P_Button, QStringLiteral("Btn_OK"),
-                               QRect(okX, kButtonTop, kButtonWidth, kButtonHeight));
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    Btn_Cancel = Make<QPushButton>(P_Button, QStringLiteral("Btn_Cancel"),
-                                   QRect(cancelX, kButtonTop, kButtonWidth, kButtonHeight));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // Enter presses the focused button, else OK.
+    // Enter presses the focused button, else OK; the icons keep the style's size.
+    const int iconPixels = style()->pixelMetric(QStyle::PM_ButtonIconSize);
     for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
         button->setAutoDefault(true);
+        button->setIconSize(QSize(iconPixels, iconPixels));
     }
     Btn_OK->setDefault(true);
     return P_Button;

@@ -21,6 +21,7 @@
 #include "update/JobFile.h"
 #include "update/PingCheck.h"
 #include "update/ProgramStart.h"
+#include "widgets/DialogParts.h"
 #include "widgets/FailureMessage.h"
 
 TFBoot* FBoot = nullptr;
@@ -30,7 +31,6 @@ namespace {
 constexpr int kClientWidth = 449;
 constexpr int kAddressPanelHeight = 49;
 constexpr int kOptionsPanelHeight = 72;
-constexpr int kSerialPanelHeight = 51;
 constexpr int kSearchPanelHeight = 184;
 
 constexpr int kAddressBoxLefts[4] = {35, 91, 147, 203};
@@ -119,9 +119,10 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
 }
 
 void TFBoot::Create_Title_And_Buttons() {
-    P_Title = Make_Panel(this, kTitleBandHeight);
-    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
-    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
 
     P_Button = Make_Panel(this, kButtonBandHeight);
     Btn_Cancel = Make_Caption_Button(P_Button, 16, 6, 110, 28);
@@ -156,17 +157,12 @@ void TFBoot::Create_Options_Panel() {
 }
 
 void TFBoot::Create_Serial_Panel() {
-    P_Serial = Make_Panel(this, kSerialPanelHeight);
-    L_COM_Port = Make_Label(P_Serial, 16, 4, LabelLook::Plain);
+    const PortRow port = Make_Port_Row(this, 0, kClientWidth);
+    P_Serial = port.panel;
+    L_COM_Port = port.label;
+    CB_COM_Port = port.choice;
+    Btn_COM_List = port.refresh;
     Set_Label_Text(L_COM_Port, kComPortLabel);
-    CB_COM_Port = new QComboBox(P_Serial);
-    CB_COM_Port->setGeometry(35, 23, 342, 22);
-    // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
-    CB_COM_Port->setEditable(Port_Choice_Accepts_Typed_Path());
-    CB_COM_Port->setInsertPolicy(QComboBox::NoInsert);
-    Btn_COM_List = new QToolButton(P_Serial);
-    Btn_COM_List->setGeometry(383, 18, 34, 28);
-    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     Set_Hint(Btn_COM_List, kComListHint);
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 }
@@ -265,10 +261,7 @@ void TFBoot::FormShow() {
 }
 
 void TFBoot::update_ComPort() {
-    const QStringList ports = Com_Ports ? Com_Ports() : QStringList();
-    CB_COM_Port->clear();
-    for (const QString& port : ports) CB_COM_Port->addItem(Port_Entry_Text(port));
-    CB_COM_Port->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
 }
 
 void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
