@@ -10,8 +10,8 @@
 #include "logic/MakerWeb.h"
 #include "logic/VersionCheck.h"
 #include "shell/AboutLogo.h"
-#include "shell/ControlClick.h"
 #include "state/UComon.h"
+#include "widgets/ControlClick.h"
 
 TFAbout* FAbout = nullptr;
 

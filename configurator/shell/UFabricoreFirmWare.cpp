@@ -27,8 +27,6 @@
 #include "logic/VersionQuery.h"
 #include "records/ConfigurationSheet.h"
 #include "settings/dialog/UParGen.h"
-#include "shell/ButtonIcons.h"
-#include "shell/ControlClick.h"
 #include "shell/SheetSaveDialog.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
@@ -38,6 +36,8 @@
 #include "shell/UVerify_Device.h"
 #include "state/UComon.h"
 #include "update/dialog/UBoot.h"
+#include "widgets/ButtonIcons.h"
+#include "widgets/ControlClick.h"
 #include "widgets/FailureMessage.h"
 
 TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;

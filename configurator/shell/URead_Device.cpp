@@ -14,10 +14,10 @@
 #include "common/WindowStyle.h"
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
-#include "shell/ButtonIcons.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/ButtonIcons.h"
 #include "widgets/DialogParts.h"
 #include "widgets/FailureMessage.h"
 

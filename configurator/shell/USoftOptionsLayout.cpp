@@ -10,9 +10,9 @@
 #include "logic/MakerWeb.h"
 #include "logic/SoftOptionsLogic.h"
 #include "logic/VersionQuery.h"
-#include "shell/ControlClick.h"
 #include "shell/USoftOptions.h"
 #include "state/UComon.h"
+#include "widgets/ControlClick.h"
 #include "widgets/DialogParts.h"
 
 namespace {

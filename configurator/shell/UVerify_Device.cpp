@@ -17,11 +17,11 @@
 #include "logic/DeviceType.h"
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
-#include "shell/ButtonIcons.h"
 #include "shell/UVerify_Result.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/ButtonIcons.h"
 #include "widgets/DialogParts.h"
 #include "widgets/FailureMessage.h"
 

@@ -7,8 +7,8 @@
 #include <QTableWidget>
 
 #include "common/WindowStyle.h"
-#include "shell/ButtonIcons.h"
 #include "state/UComon.h"
+#include "widgets/ButtonIcons.h"
 #include "widgets/DialogParts.h"
 
 namespace {

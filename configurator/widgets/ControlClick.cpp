@@ -1,4 +1,4 @@
-#include "shell/ControlClick.h"
+#include "widgets/ControlClick.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "shell/ButtonIcons.h"
+#include "widgets/ButtonIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
