@@ -319,6 +319,11 @@ constexpr DefaultText kDefaultTexts[] = {
     {618, "Write the open configuration into this device, read it back and verify again"},
     {619, "Make a new configuration from what the device holds and open it"},
 
+    {620, "Cannot start the program %1: the file does not exist."},
+    {621, "Cannot start the program %1: it is not a file."},
+    {622, "Cannot start the program %1: the file is not an executable program."},
+    {623, "Cannot start the program %1: %2"},
+
     {1000, "Update Device by Serial"},
     {1001, "Update Device Using the Serial Port"},
     {1002, "Update Device by Ethernet (UDP)"},

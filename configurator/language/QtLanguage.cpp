@@ -1,6 +1,6 @@
 #include "language/QtLanguage.h"
 
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

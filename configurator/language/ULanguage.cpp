@@ -3,7 +3,7 @@
 #include "common/RegularFile.h"
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "settings/ParGenFile.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ SheetContent Collect_Sheet(const AppState& state, const QString& product, const 
         content.bank = Bytes_Of(banks.Bank_Buffer, banks.Bank_Length);
         content.bankK = Bytes_Of(banks.BankK_Buffer, banks.BankK_Length);
     } else {
-        content.compileError = compiled.Error_Text();
+        content.compileError = Result_Text(state, compiled);
     }
 
     for (const QString& name : Firmware_File_Names()) {

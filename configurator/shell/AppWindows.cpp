@@ -1,6 +1,6 @@
 #include "shell/AppWindows.h"
 
-#include "settings/UParGen.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
@@ -8,7 +8,7 @@
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "shell/UVerify_Device.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 void Create_Windows(AppState& state, const QString& appDir) {
     FFabricoreFirmWare = new TFFabricoreFirmWare(state, appDir);

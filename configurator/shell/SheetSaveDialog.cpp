@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "records/ConfigurationSheet.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 
 namespace {
 

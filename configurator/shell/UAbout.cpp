@@ -7,11 +7,11 @@
 #include <QStyle>
 
 #include "common/WindowStyle.h"
+#include "logic/MakerWeb.h"
+#include "logic/VersionCheck.h"
 #include "shell/AboutLogo.h"
-#include "shell/ControlClick.h"
-#include "shell/MakerWeb.h"
-#include "shell/UComon.h"
-#include "shell/VersionCheck.h"
+#include "state/UComon.h"
+#include "widgets/ControlClick.h"
 
 TFAbout* FAbout = nullptr;
 

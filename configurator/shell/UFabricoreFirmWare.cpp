@@ -19,25 +19,26 @@
 #include "common/WindowStyle.h"
 #include "language/QtLanguage.h"
 #include "language/ULanguage.h"
+#include "logic/DeviceType.h"
+#include "logic/MakerWeb.h"
+#include "logic/ProjectFolders.h"
+#include "logic/SettingsFile.h"
+#include "logic/VersionCheck.h"
+#include "logic/VersionQuery.h"
 #include "records/ConfigurationSheet.h"
-#include "settings/UParGen.h"
-#include "shell/ButtonIcons.h"
-#include "shell/ControlClick.h"
-#include "shell/DeviceType.h"
-#include "shell/MakerWeb.h"
-#include "shell/ProjectFolders.h"
-#include "shell/SettingsFile.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/SheetSaveDialog.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "shell/UVerify_Device.h"
-#include "shell/VersionCheck.h"
-#include "shell/VersionQuery.h"
-#include "update/UBoot.h"
+#include "state/UComon.h"
+#include "update/dialog/UBoot.h"
+#include "widgets/ButtonIcons.h"
+#include "widgets/ControlClick.h"
+#include "widgets/FailureMessage.h"
 
 TFFabricoreFirmWare* FFabricoreFirmWare = nullptr;
 
@@ -149,9 +150,8 @@ void TFFabricoreFirmWare::FormCreate(const QString& appDir) {
 
     // A remembered name that is not a plain folder name is never followed outside
     // PROJECTS; it stays in AppState and is written back at close.
-    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
+    Open_Configuration(state_, state_.ProjectName);
     Set_Lang();
-    Set_Files();
 }
 
 void TFFabricoreFirmWare::Lay_Out_Controls() {
@@ -272,10 +272,6 @@ void TFFabricoreFirmWare::LL_UpdateLinkClick(const QString& link) {
     QDesktopServices::openUrl(QUrl(link));
 }
 
-void TFFabricoreFirmWare::Set_Files() {
-    state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
-}
-
 void TFFabricoreFirmWare::Show_Configuration_Lines() {
     // Both compare or record the open configuration: there must be one.
     Btn_Sheet->setEnabled(!state_.ProjectDir.isEmpty());
@@ -318,7 +314,7 @@ void TFFabricoreFirmWare::Set_Lang() {
 bool TFFabricoreFirmWare::Save_Setting() {
     const OpResult written = Write_Settings_File(state_, state_.AppDir);
     if (!written.ok()) {
-        Messages().Error(this, Result_Text(state_, written));
+        Show_Failure(this, state_, written);
         return false;
     }
     return true;
@@ -367,7 +363,7 @@ void TFFabricoreFirmWare::Save_Configuration_Sheet() {
                       kSoftwareVersion, QDateTime::currentDateTime());
     const OpResult written = Write_Sheet(content, state_.LangTexts, path, Sheet_Format_Of(path));
     if (!written.ok()) {
-        Messages().Error(this, written.Error_Text());
+        Show_Failure(this, state_, written);
     }
 }
 
@@ -392,12 +388,10 @@ void TFFabricoreFirmWare::Open_Project() {
         Messages().Error(this, state_.text(kSlotNameNotValid));
         return;
     }
-    state_.ProjectName = FOpenConf->Name_Conf;
     // The dialog keeps its last choice when PROJECTS lists nothing; a folder that has
     // gone since is not shown as open.
-    state_.ProjectDir = Existing_Project_Dir(state_.ProjectsDir, state_.ProjectName);
+    Open_Configuration(state_, FOpenConf->Name_Conf);
     Show_Configuration_Lines();
-    Set_Files();
 }
 
 void TFFabricoreFirmWare::Switch_Qt_Texts(const QString& language) {
@@ -419,14 +413,14 @@ std::optional<int> TFFabricoreFirmWare::Start_Program(const QString& NomeSW,
                                                       const ProgramArguments& Parameter, int tipo) {
     const ProgramRun run =
         Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
-    if (!run.started) Messages().Error(this, run.error);
+    if (!run.started) Show_Failure(this, state_, run.error);
     return run.exitCode;
 }
 
 void TFFabricoreFirmWare::Update_Device() {
     const OpResult built = Build_Bank_Files(state_.ParGenFile, state_.ProjectDir);
     if (!built.ok()) {
-        Messages().Error(this, Result_Text(state_, built));
+        Show_Failure(this, state_, built);
         return;
     }
     if (!FBoot) return;

@@ -26,7 +26,6 @@ class TFFabricoreFirmWare : public QWidget {
     // `appDir` is the program folder (the executable's folder when run normally).
     TFFabricoreFirmWare(AppState& state, const QString& appDir, QWidget* parent = nullptr);
 
-    void Set_Files();
     void Set_Lang();
     // Writes the settings file; a failure is shown in an error box naming the file.
     // Returns whether the file was written.

@@ -9,9 +9,10 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
-#include "shell/UFabricoreFirmWare.h"
+#include "logic/ProjectFolders.h"
+#include "state/UComon.h"
+#include "widgets/DialogParts.h"
+#include "widgets/FailureMessage.h"
 
 TFNew_Project* FNew_Project = nullptr;
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 162;
+constexpr int kButtonsRightMargin = 18;
 
 constexpr int kSlotCaption = 100;
 constexpr int kSlotDescription = 101;
@@ -38,22 +40,21 @@ TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
     Apply_Window_Style(this);
     setFixedSize(kClientWidth, kClientHeight);
 
-    P_Title = new QFrame(this);
-    P_Title->setGeometry(0, 0, kClientWidth, kTitleBandHeight);
-    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
     Set_Label_Text(L_SW_Code, state_.SwCodeText);
-    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
     Label1 = Make_Label(this, 16, 70, LabelLook::Plain);
 
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setGeometry(16, 94, 297, 21);
 
-    P_Button = new QFrame(this);
-    P_Button->setGeometry(0, kClientHeight - kButtonBandHeight, kClientWidth, kButtonBandHeight);
-    Btn_OK = Make_Caption_Button(P_Button, 85, 6, 110, 28);
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    Btn_Cancel = Make_Caption_Button(P_Button, 203, 6, 110, 28);
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    const OkCancelRow buttons = Make_Ok_Cancel_Row(
+        this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonsRightMargin);
+    P_Button = buttons.panel;
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
 
     // Enter in the name field acts as OK; no button is the default, so Enter does not
     // reach OK a second time.
@@ -94,15 +95,9 @@ void TFNew_Project::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     const OpResult created = Create_Project_Folder(state_.ProjectsDir, name);
     if (!created.ok()) {
-        Messages().Error(this, state_.text(created.Message_Slot().value_or(kSlotNameNotValid)));
+        Show_Failure(this, state_, created);
         return;
     }
-    state_.ProjectName = name;
-    state_.ProjectDir = Join_Path(state_.ProjectsDir, name);
-    if (FFabricoreFirmWare) {
-        FFabricoreFirmWare->Set_Files();
-    } else {
-        state_.ParGenFile = Project_ParGen_File(state_.ProjectDir);
-    }
+    Open_Configuration(state_, name);
     accept();
 }

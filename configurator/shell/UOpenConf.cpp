@@ -8,8 +8,9 @@
 #include <QStyle>
 
 #include "common/WindowStyle.h"
-#include "shell/ProjectFolders.h"
-#include "shell/UComon.h"
+#include "logic/ProjectFolders.h"
+#include "state/UComon.h"
+#include "widgets/DialogParts.h"
 
 TFOpenConf* FOpenConf = nullptr;
 
@@ -21,10 +22,9 @@ constexpr int kMinimumWidth = 280;
 constexpr int kMinimumHeight = 220;
 constexpr int kListLeft = 16;
 constexpr int kListTop = 94;
-constexpr int kListRightMargin = 26;   // from the client area's right edge
-constexpr int kListBottomGap = 6;      // above the button band
-constexpr int kOkFromRight = 254;      // Btn_OK's left, measured from the right edge
-constexpr int kCancelFromRight = 136;  // Btn_Cancel's left, measured from the right edge
+constexpr int kListRightMargin = 26;     // from the client area's right edge
+constexpr int kListBottomGap = 6;        // above the button band
+constexpr int kButtonsRightMargin = 26;  // from Btn_Cancel's right to the window's
 
 constexpr int kSlotCaption = 200;
 constexpr int kSlotDescription = 201;
@@ -41,20 +41,21 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     Apply_Window_Style(this);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 
-    P_Title = new QFrame(this);
-    L_SW_Code = Make_Label(P_Title, 16, 8, LabelLook::Code);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
     Set_Label_Text(L_SW_Code, state_.SwCodeText);
-    L_SW_Desc = Make_Label(P_Title, 16, 42, LabelLook::Bold);
     Label1 = Make_Label(this, 16, 70, LabelLook::Plain);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    P_Button = new QFrame(this);
-    Btn_OK = Make_Caption_Button(P_Button, 0, 6, 110, 28);
-    Btn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    Btn_Cancel = Make_Caption_Button(P_Button, 0, 6, 110, 28);
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    const OkCancelRow buttons = Make_Ok_Cancel_Row(
+        this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonsRightMargin);
+    P_Button = buttons.panel;
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -81,8 +82,7 @@ void TFOpenConf::Follow_Size() {
     ListBox1->setGeometry(kListLeft, kListTop, w - kListLeft - kListRightMargin,
                           h - kButtonBandHeight - kListBottomGap - kListTop);
     P_Button->setGeometry(0, h - kButtonBandHeight, w, kButtonBandHeight);
-    Btn_OK->move(w - kOkFromRight, 6);
-    Btn_Cancel->move(w - kCancelFromRight, 6);
+    Place_Ok_Cancel_Row({P_Button, Btn_OK, Btn_Cancel}, w, kButtonsRightMargin);
 }
 
 void TFOpenConf::Set_Lang() {

@@ -12,13 +12,14 @@
 
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "shell/ButtonIcons.h"
-#include "shell/DeviceReading.h"
-#include "shell/ProjectFolders.h"
-#include "shell/ReadConfiguration.h"
-#include "shell/UComon.h"
+#include "logic/ProjectFolders.h"
+#include "logic/ReadConfiguration.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/ButtonIcons.h"
+#include "widgets/DialogParts.h"
+#include "widgets/FailureMessage.h"
 
 TFRead_Device* FRead_Device = nullptr;
 
@@ -97,7 +98,7 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
         return QFileDialog::getOpenFileName(this, state_.text(kSlotFileTitle), state_.ProjectsDir,
                                             state_.text(kSlotFileFilter));
     };
-    Start_Program = Waiting_Program_Starter(this);
+    Start_Program = Waiting_Program_Starter(this, state_);
     Set_Lang();
 }
 
@@ -138,7 +139,7 @@ void TFRead_Device::update_ComPort() {
 bool TFRead_Device::Name_Acceptable() {
     const OpResult checked = Check_Project_Name(state_.ProjectsDir, E_Name->text());
     if (checked.ok()) return true;
-    Messages().Error(this, state_.text(checked.Message_Slot().value_or(kSlotNameNotValid)));
+    Show_Failure(this, state_, checked);
     E_Name->setFocus();
     return false;
 }
@@ -157,7 +158,7 @@ void TFRead_Device::Btn_ReadClick() {
     const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes);
     reading_ = false;
     if (!read.ok()) {
-        Messages().Error(this, read.Error_Text());
+        Show_Failure(this, state_, read);
         return;
     }
     if (bytes.isEmpty()) {
@@ -173,7 +174,7 @@ void TFRead_Device::Btn_FileClick() {
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (const OpResult read = Read_Image_File(state_, path, bytes); !read.ok()) {
-        Messages().Error(this, read.Error_Text());
+        Show_Failure(this, state_, read);
         return;
     }
     Finish(bytes);
@@ -184,9 +185,10 @@ void TFRead_Device::Finish(const QByteArray& bytes) {
     std::vector<ImageFinding> findings;
     const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
     if (!created.ok()) {
-        Messages().Error(this, Result_Text(state_, created));
+        Show_Failure(this, state_, created);
         return;
     }
-    Open_Read_Configuration(state_, name, findings, this);
+    Open_Configuration(state_, name);
+    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
     accept();
 }

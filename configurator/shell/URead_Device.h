@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "shell/DeviceReading.h"
+#include "logic/DeviceReading.h"
 
 struct AppState;
 class QComboBox;

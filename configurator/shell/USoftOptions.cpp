@@ -11,10 +11,10 @@
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "language/ULanguage.h"
-#include "shell/MakerWeb.h"
-#include "shell/SoftOptionsLogic.h"
-#include "shell/UComon.h"
-#include "shell/VersionQuery.h"
+#include "logic/MakerWeb.h"
+#include "logic/SoftOptionsLogic.h"
+#include "logic/VersionQuery.h"
+#include "state/UComon.h"
 
 TFSoftOptions* FSoftOptions = nullptr;
 

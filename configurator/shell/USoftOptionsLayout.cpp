@@ -7,27 +7,22 @@
 #include <QTabWidget>
 
 #include "common/WindowStyle.h"
-#include "shell/ControlClick.h"
-#include "shell/MakerWeb.h"
-#include "shell/SoftOptionsLogic.h"
-#include "shell/UComon.h"
+#include "logic/MakerWeb.h"
+#include "logic/SoftOptionsLogic.h"
+#include "logic/VersionQuery.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionQuery.h"
+#include "state/UComon.h"
+#include "widgets/ControlClick.h"
+#include "widgets/DialogParts.h"
 
 namespace {
 
 // Layout, in pixels.
 constexpr int kClientWidth = 580;
 constexpr int kClientHeight = 410;
-constexpr int kCodeX = 16;
-constexpr int kCodeY = 8;
-constexpr int kDescY = 42;
 constexpr int kPagesMargin = 8;  // around the page control
-constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 28;
-constexpr int kButtonTop = 6;
-constexpr int kOkFromRight = 254;      // Btn_OK's left, measured from the right edge
-constexpr int kCancelFromRight = 136;  // Btn_Cancel's left, measured from the right edge
+constexpr int kButtonsRightMargin = 26;  // from Btn_Cancel's right to the window's
 constexpr int kIconPixels = 16;
 
 // Language page: two columns of three slots, the paging row below them.
@@ -49,13 +44,6 @@ constexpr int kCheckButtonTop = 80;
 constexpr int kCheckButtonWidth = 280;
 constexpr int kCheckResultTop = 120;
 
-QPushButton* Make_Band_Button(QWidget* parent, QStyle::StandardPixmap icon) {
-    QPushButton* button = Make_Caption_Button(parent, 0, kButtonTop, kButtonWidth, kButtonHeight);
-    button->setIconSize(QSize(kIconPixels, kIconPixels));
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 QCheckBox* Make_Check_Box(QWidget* page, int x, int y) {
     auto* box = new QCheckBox(page);
     box->move(x, y);
@@ -68,10 +56,10 @@ void TFSoftOptions::Create_Controls() {
     Apply_Window_Style(this);
     setFixedSize(kClientWidth, kClientHeight);
 
-    P_Title = new QFrame(this);
-    P_Title->setGeometry(0, 0, kClientWidth, kTitleBandHeight);
-    L_SW_Code = Make_Label(P_Title, kCodeX, kCodeY, LabelLook::Code);
-    L_SW_Desc = Make_Label(P_Title, kCodeX, kDescY, LabelLook::Bold);
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
 
     PC_Options = new QTabWidget(this);
     PC_Options->setGeometry(
@@ -87,12 +75,14 @@ void TFSoftOptions::Create_Controls() {
     Lay_Out_Connection_Page();
     Lay_Out_Settings_Page();
 
-    P_Button = new QFrame(this);
-    P_Button->setGeometry(0, kClientHeight - kButtonBandHeight, kClientWidth, kButtonBandHeight);
-    Btn_OK = Make_Band_Button(P_Button, QStyle::SP_DialogOkButton);
-    Btn_OK->move(kClientWidth - kOkFromRight, kButtonTop);
-    Btn_Cancel = Make_Band_Button(P_Button, QStyle::SP_DialogCancelButton);
-    Btn_Cancel->move(kClientWidth - kCancelFromRight, kButtonTop);
+    const OkCancelRow buttons = Make_Ok_Cancel_Row(
+        this, kClientWidth, kClientHeight - kButtonBandHeight, kButtonsRightMargin);
+    P_Button = buttons.panel;
+    Btn_OK = buttons.ok;
+    Btn_Cancel = buttons.cancel;
+    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
+        button->setIconSize(QSize(kIconPixels, kIconPixels));
+    }
 
     Version_Query = new VersionQuery(Maker_Web_Base(), this);
 }

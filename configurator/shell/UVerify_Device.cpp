@@ -14,13 +14,16 @@
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "image/USaveBincc.h"
-#include "shell/ButtonIcons.h"
-#include "shell/DeviceType.h"
-#include "shell/ReadConfiguration.h"
-#include "shell/UComon.h"
+#include "logic/DeviceType.h"
+#include "logic/ProjectFolders.h"
+#include "logic/ReadConfiguration.h"
 #include "shell/UVerify_Result.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "widgets/ButtonIcons.h"
+#include "widgets/DialogParts.h"
+#include "widgets/FailureMessage.h"
 
 TFVerify_Device* FVerify_Device = nullptr;
 
@@ -111,7 +114,7 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     Ask_Name = [this] {
         return QInputDialog::getText(this, state_.text(kSlotCaption), state_.text(kSlotNameLabel));
     };
-    Start_Program = Waiting_Program_Starter(this);
+    Start_Program = Waiting_Program_Starter(this, state_);
     Set_Lang();
 }
 
@@ -180,7 +183,7 @@ void TFVerify_Device::Btn_VerifyClick() {
 void TFVerify_Device::Verify_Port(const QString& port) {
     QByteArray bytes;
     if (const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes); !read.ok()) {
-        Messages().Error(this, read.Error_Text());
+        Show_Failure(this, state_, read);
         return;
     }
     if (bytes.isEmpty()) {
@@ -201,7 +204,7 @@ void TFVerify_Device::Btn_FileClick() {
     }
     QByteArray bytes;
     if (const OpResult read = Read_Image_File(state_, path, bytes); !read.ok()) {
-        Messages().Error(this, read.Error_Text());
+        Show_Failure(this, state_, read);
         return;
     }
     Show_Outcome(Verify_Image(state_, bytes), shown, QString(), QByteArray());
@@ -236,7 +239,7 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
     // back by SerialFlasher.
     if (const OpResult built = Build_And_Save_Bank_Files(state_.ParGenFile, state_.ProjectDir);
         !built.ok()) {
-        Messages().Error(this, Result_Text(state_, built));
+        Show_Failure(this, state_, built);
         return;
     }
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
@@ -255,9 +258,10 @@ void TFVerify_Device::Save_As_New(const QByteArray& bytes) {
     std::vector<ImageFinding> findings;
     const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
     if (!created.ok()) {
-        Messages().Error(this, Result_Text(state_, created));
+        Show_Failure(this, state_, created);
         return;
     }
-    Open_Read_Configuration(state_, name, findings, this);
+    Open_Configuration(state_, name);
+    if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
     accept();
 }

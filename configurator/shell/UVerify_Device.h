@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "shell/DeviceReading.h"
-#include "shell/VerifyConfiguration.h"
+#include "logic/DeviceReading.h"
+#include "logic/VerifyConfiguration.h"
 
 struct AppState;
 class QComboBox;

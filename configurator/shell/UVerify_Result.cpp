@@ -7,9 +7,9 @@
 #include <QTableWidget>
 
 #include "common/WindowStyle.h"
-#include "shell/ButtonIcons.h"
-#include "shell/DeviceReading.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
+#include "widgets/ButtonIcons.h"
+#include "widgets/DialogParts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/VerifyConfiguration.h"
+#include "logic/VerifyConfiguration.h"
 
 struct AppState;
 class QLabel;

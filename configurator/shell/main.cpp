@@ -5,8 +5,8 @@
 #include "common/ProgramPicture.h"
 #include "common/WindowStyle.h"
 #include "shell/AppWindows.h"
-#include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
+#include "state/UComon.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

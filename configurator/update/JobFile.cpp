@@ -3,7 +3,7 @@
 #include <QXmlStreamWriter>
 
 #include "common/AtomicFile.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "update/UpdaterCommand.h"
 
 namespace {

@@ -11,18 +11,29 @@
 
 namespace {
 
-QString Cannot_Start_Message(const QString& program, const QString& reason) {
-    return QStringLiteral("Cannot start the program %1: %2")
-        .arg(QDir::toNativeSeparators(program), reason);
+// `program` could not be started for the system's `reason`.
+OpResult Not_Started(const QString& program, const QString& reason) {
+    const QString shown = QDir::toNativeSeparators(program);
+    return OpResult::Failure_Slot(
+        kSlotProgramNotStarted, {shown, reason},
+        QStringLiteral("Cannot start the program %1: %2").arg(shown, reason));
 }
 
-// Why the file cannot be started, or an empty text when it looks startable.
-QString Unstartable_Reason(const QString& program) {
+// Why the file cannot be started; a success when it looks startable.
+OpResult Unstartable_Reason(const QString& program) {
     const QFileInfo file(program);
-    if (!file.exists()) return QStringLiteral("the file does not exist.");
-    if (!file.isFile()) return QStringLiteral("it is not a file.");
-    if (!file.isExecutable()) return QStringLiteral("the file is not an executable program.");
-    return QString();
+    const QString shown = QDir::toNativeSeparators(program);
+    const auto refused = [&shown](int slot, const char* reason) {
+        return OpResult::Failure_Slot(
+            slot, {shown},
+            QStringLiteral("Cannot start the program %1: ").arg(shown) + QLatin1String(reason));
+    };
+    if (!file.exists()) return refused(kSlotProgramMissing, "the file does not exist.");
+    if (!file.isFile()) return refused(kSlotProgramNotAFile, "it is not a file.");
+    if (!file.isExecutable()) {
+        return refused(kSlotProgramNotExecutable, "the file is not an executable program.");
+    }
+    return OpResult::Success();
 }
 
 bool Await_End(const StartedProgram& program, int limitMs) {
@@ -46,14 +57,14 @@ bool Await_End(const StartedProgram& program, int limitMs) {
 ProgramRun Start_And_Await_Program(const QString& program, const ProgramArguments& arguments,
                                    bool hidden, int limitMs) {
     ProgramRun run;
-    if (const QString reason = Unstartable_Reason(program); !reason.isEmpty()) {
-        run.error = Cannot_Start_Message(program, reason);
+    if (OpResult refused = Unstartable_Reason(program); !refused.ok()) {
+        run.error = refused;
         return run;
     }
     StartedProgram started;
     QString reason;
     if (!started.Start(program, arguments, hidden, &reason)) {
-        run.error = Cannot_Start_Message(program, reason);
+        run.error = Not_Started(program, reason);
         return run;
     }
     run.started = true;

@@ -3,14 +3,22 @@
 #include <QString>
 #include <optional>
 
+#include "common/OpResult.h"
 #include "update/UpdaterCommand.h"
 
 constexpr int kProgramWaitLimitMs = 150000;  // the longest wait for a started program
 constexpr int kProgramPollMs = 10;           // how often the wait looks at the program
 
+// Text slots of a program that cannot be started (the program file as %1): it is missing,
+// not a file, not executable; or the system's reason as %2.
+constexpr int kSlotProgramMissing = 620;
+constexpr int kSlotProgramNotAFile = 621;
+constexpr int kSlotProgramNotExecutable = 622;
+constexpr int kSlotProgramNotStarted = 623;
+
 struct ProgramRun {
     bool started = false;
-    QString error;  // when not started: names the program file and the reason
+    OpResult error = OpResult::Success();  // when not started: the program file and the reason
     qint64 pid = 0;
     bool ended = false;  // the program ended within the wait
     // Its exit code, when it ended within the wait by returning one (not ended by a signal).

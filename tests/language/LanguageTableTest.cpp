@@ -5,7 +5,7 @@
 #include "language/LangDefaults.h"
 #include "language/LanguageFile.h"
 #include "language/ULanguage.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

@@ -11,7 +11,7 @@
 #include "RecordsTestSupport.h"
 #include "records/ConfigurationSheet.h"
 #include "settings/ParGenLists.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

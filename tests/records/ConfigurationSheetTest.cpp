@@ -7,7 +7,7 @@
 #include "RecordsTestSupport.h"
 #include "image/USaveBincc.h"
 #include "records/ConfigurationSheet.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
 

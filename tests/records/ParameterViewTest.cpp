@@ -10,9 +10,9 @@
 
 #include "RecordsTestSupport.h"
 #include "records/ParameterView.h"
-#include "settings/CategoryPanel.h"
-#include "settings/UParGen.h"
-#include "shell/UComon.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "settings/dialog/UParGen.h"
+#include "state/UComon.h"
 #include "support/TempAppDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "UrlRecorder.h"
-#include "shell/MakerWeb.h"
+#include "logic/MakerWeb.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "support/UserActions.h"

@@ -18,7 +18,7 @@
 #include "shell/UFabricoreFirmWare.h"
 #include "support/TestFiles.h"
 #include "update/ComPorts.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 // Step 3 on Windows through a real COM port. tests/windows/step3_update_test.sh links the
 // simulator (bootsim on Linux) as a COM port of the Wine prefix and names the port and the

@@ -8,7 +8,7 @@
 
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
-#include "shell/SoftOptionsLogic.h"
+#include "logic/SoftOptionsLogic.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/USoftOptions.h"

@@ -12,8 +12,8 @@
 
 #include "ReadFromDeviceFixture.h"
 #include "ShippedLanguages.h"
-#include "settings/UParGen.h"
-#include "shell/SettingsFile.h"
+#include "logic/SettingsFile.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/USoftOptions.h"
 #include "support/FifoFiles.h"
 

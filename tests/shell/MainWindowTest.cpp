@@ -14,8 +14,8 @@
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "language/ULanguage.h"
-#include "settings/UParGen.h"
-#include "shell/SettingsFile.h"
+#include "logic/SettingsFile.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
@@ -23,7 +23,7 @@
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
 #include "support/TestFiles.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

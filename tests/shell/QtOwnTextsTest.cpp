@@ -11,7 +11,7 @@
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
-#include "shell/SoftOptionsLogic.h"
+#include "logic/SoftOptionsLogic.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/USoftOptions.h"

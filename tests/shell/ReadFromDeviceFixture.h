@@ -16,13 +16,13 @@
 #include "ModalWatcher.h"
 #include "ShellFixture.h"
 #include "image/ImageDecoder.h"
+#include "logic/ReadConfiguration.h"
 #include "settings/ParGenFile.h"
-#include "shell/ReadConfiguration.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/URead_Device.h"
 #include "support/FifoFiles.h"
 #include "support/Platform.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 // A compact image as the device holds it after an update: 17 bytes, then zeros to the end
 // of the block.

@@ -12,16 +12,16 @@
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
 #include "UrlRecorder.h"
-#include "settings/UParGen.h"
+#include "logic/VersionQuery.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionQuery.h"
 #include "support/WholeTexts.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

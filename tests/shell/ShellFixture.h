@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "shell/AppWindows.h"
-#include "shell/UComon.h"
+#include "state/UComon.h"
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"

@@ -5,9 +5,9 @@
 
 #include "ShellFixture.h"
 #include "image/USaveBincc.h"
+#include "logic/ReadConfiguration.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
-#include "shell/ReadConfiguration.h"
 
 struct VerifyDeviceFixture : ShellFixture {
     // The values of a configuration for the device without Ethernet port.

@@ -8,13 +8,13 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
-#include "settings/CategoryPanel.h"
-#include "settings/UParGen.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UVerify_Device.h"
 #include "shell/UVerify_Result.h"
 #include "support/SimProcess.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "LocalHttpServer.h"
 #include "ShellFixture.h"
 #include "UrlRecorder.h"
-#include "shell/MakerWeb.h"
+#include "logic/MakerWeb.h"
+#include "logic/VersionCheck.h"
+#include "logic/VersionQuery.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/USoftOptions.h"
-#include "shell/VersionCheck.h"
-#include "shell/VersionQuery.h"
 
 using namespace std::chrono_literals;
 

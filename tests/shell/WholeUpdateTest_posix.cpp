@@ -19,7 +19,7 @@
 #include "support/TestFiles.h"
 #include "support/UserActions.h"
 #include "update/ProgramProcess.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

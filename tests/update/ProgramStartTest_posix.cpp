@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "UpdateTestSupport.h"
+#include "language/ULanguage.h"
+#include "state/UComon.h"
 #include "support/TestFiles.h"
 #include "update/ProgramProcess.h"
 #include "update/ProgramStart.h"
@@ -110,20 +112,28 @@ TEST_F(ProgramStart, ProgramThatCannotStartIsNamedWithTheReason) {
     struct Case {
         QString program;
         const char* reason;
+        int slot;
     };
     const Case cases[] = {
-        {dir.filePath("LanFlasher"), "the file does not exist."},
-        {dir.filePath("NotExecutable"), "the file is not an executable program."},
-        {dir.path(), "it is not a file."},
+        {dir.filePath("LanFlasher"), "the file does not exist.", kSlotProgramMissing},
+        {dir.filePath("NotExecutable"), "the file is not an executable program.",
+         kSlotProgramNotExecutable},
+        {dir.path(), "it is not a file.", kSlotProgramNotAFile},
     };
+    AppState english;
+    Load_Default_Texts(english);
     for (const Case& c : cases) {
         QElapsedTimer clock;
         clock.start();
         const ProgramRun run = Start_And_Await_Program(c.program, {}, false);
         EXPECT_FALSE(run.started);
         EXPECT_LT(clock.elapsed(), 200);
-        EXPECT_EQ(run.error, "Cannot start the program " + QDir::toNativeSeparators(c.program) +
-                                 ": " + c.reason);
+        const QString told =
+            "Cannot start the program " + QDir::toNativeSeparators(c.program) + ": " + c.reason;
+        EXPECT_EQ(run.error.Error_Text(), told);
+        // The window shows it through its slot: the English table says the same.
+        EXPECT_EQ(run.error.Message_Slot(), c.slot);
+        EXPECT_EQ(Result_Text(english, run.error), told);
     }
 }
 

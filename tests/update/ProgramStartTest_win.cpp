@@ -63,7 +63,7 @@ TEST_F(WindowsProgramStart, CommandLineArrivesExactly) {
         QFile::remove(program + ".command");
         const ProgramRun run =
             Start_And_Await_Program(program, {{"ignored"}, c.commandLine}, false);
-        EXPECT_TRUE(run.started) << c.name << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.started) << c.name << ": " << run.error.Error_Text().toStdString();
         EXPECT_TRUE(run.ended) << c.name;
         EXPECT_EQ(QString::fromUtf8(Read_File(program + ".command")), c.received) << c.name;
     }

@@ -19,18 +19,18 @@
 #include "Unit1.h"
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
-#include "settings/UParGen.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/AppWindows.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "state/UComon.h"
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 // Readable lists in test failures.
 inline void PrintTo(const QStringList& list, std::ostream* os) {

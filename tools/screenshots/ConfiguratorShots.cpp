@@ -17,14 +17,14 @@
 
 #include "ShotFolder.h"
 #include "image/USaveBincc.h"
-#include "settings/CategoryPanel.h"
+#include "logic/ReadConfiguration.h"
+#include "logic/VerifyConfiguration.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
-#include "settings/UParGen.h"
+#include "settings/dialog/CategoryPanel.h"
+#include "settings/dialog/UParGen.h"
 #include "shell/AppWindows.h"
-#include "shell/ReadConfiguration.h"
 #include "shell/UAbout.h"
-#include "shell/UComon.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -32,9 +32,9 @@
 #include "shell/USoftOptions.h"
 #include "shell/UVerify_Device.h"
 #include "shell/UVerify_Result.h"
-#include "shell/VerifyConfiguration.h"
+#include "state/UComon.h"
 #include "update/ComPorts.h"
-#include "update/UBoot.h"
+#include "update/dialog/UBoot.h"
 
 namespace {
 

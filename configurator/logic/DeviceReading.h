@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "common/OpResult.h"
+#include "update/UpdaterCommand.h"
+
+struct AppState;
+
+// Reading a device's configuration block through SerialFlasher, for Read from Device and
+// Verify Device.
+
+// Starts a program and waits for it (the main window's Start_Program).
+using ProgramStarter =
+    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
+
+// Reads the configuration block of the device on `portShown` with SerialFlasher's read
+// mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails only when
+// no folder for the read can be made.
+OpResult Read_Device_Block(const AppState& state, const QString& portShown,
+                           const ProgramStarter& start, QByteArray& bytes);

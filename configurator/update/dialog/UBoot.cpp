@@ -1,0 +1,375 @@
+#include "update/dialog/UBoot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "common/MessageBoxes.h"
+#include "common/WindowStyle.h"
+#include "state/UComon.h"
+#include "update/ComPorts.h"
+#include "update/IpAddress.h"
+#include "update/JobFile.h"
+#include "update/PingCheck.h"
+#include "update/ProgramStart.h"
+#include "widgets/DialogParts.h"
+#include "widgets/FailureMessage.h"
+
+TFBoot* FBoot = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 449;
+constexpr int kAddressPanelHeight = 49;
+constexpr int kOptionsPanelHeight = 72;
+constexpr int kSearchPanelHeight = 184;
+
+constexpr int kAddressBoxLefts[4] = {35, 91, 147, 203};
+constexpr int kAddressDotLefts[3] = {83, 139, 193};
+constexpr int kAddressBoxTop = 23;
+constexpr int kAddressDotTop = 31;
+constexpr int kAddressBoxWidth = 41;
+constexpr int kEditHeight = 21;
+
+enum class Form { Serial = 0, Ethernet = 1 };
+
+// Text slots of the update dialog.
+constexpr int kSlotCaptionSerial = 1000;
+constexpr int kSlotDescSerial = 1001;
+constexpr int kSlotCaptionEthernet = 1002;
+constexpr int kSlotDescEthernet = 1003;
+constexpr int kSlotAddressLabel = 1006;
+constexpr int kSlotListDevice = 1009;
+constexpr int kSlotSearch = 1010;
+constexpr int kSlotHeaderIp = 1011;
+constexpr int kSlotHeaderMac = 1012;
+constexpr int kSlotFindAll = 1013;
+constexpr int kSlotUpdateOption = 1014;
+constexpr int kSlotOptionEntries[3] = {1015, 1016, 1017};
+constexpr int kSlotReadBack = 1018;
+constexpr int kSlotCancel = 1019;
+constexpr int kSlotUpdate = 1020;
+constexpr int kSlotHintAddressBoxes[4] = {1021, 1022, 1023, 1024};
+constexpr int kSlotHintSearch = 1029;
+constexpr int kSlotHintList = 1030;
+constexpr int kSlotHintFindAll = 1031;
+constexpr int kSlotHintOptions = 1032;
+constexpr int kSlotHintReadBack = 1033;
+constexpr int kSlotHintCancel = 1034;
+constexpr int kSlotHintUpdate = 1035;
+constexpr int kSlotDeviceNotFound = 1036;
+constexpr int kSlotCheckAddress = 1037;
+constexpr int kSlotPartlyWritten = 1038;
+
+const QString kComPortLabel = QStringLiteral("Select the COM port for the Update");
+const QString kComListHint = QStringLiteral("Update COM Ports List");
+
+QFrame* Make_Panel(QWidget* parent, int height) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->resize(kClientWidth, height);
+    return panel;
+}
+
+bool Can_Take_Focus(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// Chains the focusable controls of the panels, panel by panel, in this order.
+void Set_Tab_Order(const std::vector<QFrame*>& panels) {
+    QWidget* previous = nullptr;
+    for (QFrame* panel : panels) {
+        for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+            if (previous) QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+}  // namespace
+
+TFBoot::TFBoot(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      state_(state) {
+    Apply_Window_Style(this);
+    Create_Title_And_Buttons();
+    Create_Address_Panel();
+    Create_Options_Panel();
+    Create_Serial_Panel();
+    Create_Search_Panel();
+
+    Com_Ports = Get_Com_Ports;
+    Ping = Make_System_Echo();
+    Start_Program = [this](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
+        const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
+        if (!run.started) Show_Failure(this, state_, run.error);
+        return run.exitCode;
+    };
+
+    Set_Lang();
+}
+
+void TFBoot::Create_Title_And_Buttons() {
+    const TitleBand title = Make_Title_Band(this, kClientWidth);
+    P_Title = title.panel;
+    L_SW_Code = title.code;
+    L_SW_Desc = title.description;
+
+    P_Button = Make_Panel(this, kButtonBandHeight);
+    Btn_Cancel = Make_Caption_Button(P_Button, 16, 6, 110, 28);
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_Update = Make_Caption_Button(P_Button, 132, 6, 228, 28);
+    Btn_Update->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+}
+
+void TFBoot::Create_Address_Panel() {
+    P_IP_Address = Make_Panel(this, kAddressPanelHeight);
+    L_IP_Address = Make_Label(P_IP_Address, 16, 4, LabelLook::Plain);
+    for (int i = 0; i < 4; ++i) {
+        E_IP[i] = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        E_IP[i]->setGeometry(kAddressBoxLefts[i], kAddressBoxTop, kAddressBoxWidth, kEditHeight);
+        E_IP[i]->installEventFilter(this);
+    }
+    for (int left : kAddressDotLefts) {
+        QLabel* dot = Make_Label(P_IP_Address, left, kAddressDotTop, LabelLook::Plain);
+        Set_Label_Text(dot, QStringLiteral("."));
+    }
+}
+
+void TFBoot::Create_Options_Panel() {
+    P_Options = Make_Panel(this, kOptionsPanelHeight);
+    L_Update_Option = Make_Label(P_Options, 16, 4, LabelLook::Plain);
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setGeometry(35, 23, 382, 22);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setGeometry(16, 50, 401, 17);
+}
+
+void TFBoot::Create_Serial_Panel() {
+    const PortRow port = Make_Port_Row(this, 0, kClientWidth);
+    P_Serial = port.panel;
+    L_COM_Port = port.label;
+    CB_COM_Port = port.choice;
+    Btn_COM_List = port.refresh;
+    Set_Label_Text(L_COM_Port, kComPortLabel);
+    Set_Hint(Btn_COM_List, kComListHint);
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
+}
+
+// The device list is never shown; only Set_Lang touches it.
+void TFBoot::Create_Search_Panel() {
+    P_Eth_Search = Make_Panel(this, kSearchPanelHeight);
+    L_List_Device = Make_Label(P_Eth_Search, 16, 4, LabelLook::Plain);
+    Btn_Search = Make_Caption_Button(P_Eth_Search, 307, 0, 110, 24);
+    ACG_List_Devices = new QTableWidget(0, 2, P_Eth_Search);
+    ACG_List_Devices->setGeometry(35, 28, 382, 126);
+    ACG_List_Devices->horizontalHeader()->setStretchLastSection(true);
+    ACG_List_Devices->verticalHeader()->hide();
+    CB_Find_All_BRX = new QCheckBox(P_Eth_Search);
+    CB_Find_All_BRX->setGeometry(35, 160, 382, 17);
+    CB_Find_All_BRX->setChecked(true);
+}
+
+void TFBoot::Set_Lang() {
+    const bool ethernet = Form_Type == int(Form::Ethernet);
+    setWindowTitle(state_.text(ethernet ? kSlotCaptionEthernet : kSlotCaptionSerial));
+    Set_Label_Text(L_SW_Desc, state_.text(ethernet ? kSlotDescEthernet : kSlotDescSerial));
+
+    Set_Label_Text(L_IP_Address, state_.text(kSlotAddressLabel));
+    Set_Label_Text(L_List_Device, state_.text(kSlotListDevice));
+    Btn_Search->setText(state_.text(kSlotSearch));
+    ACG_List_Devices->setHorizontalHeaderLabels(
+        {state_.text(kSlotHeaderIp), state_.text(kSlotHeaderMac)});
+    CB_Find_All_BRX->setText(state_.text(kSlotFindAll));
+    Set_Label_Text(L_Update_Option, state_.text(kSlotUpdateOption));
+
+    CB_Update_Options->clear();
+    for (int slot : kSlotOptionEntries) CB_Update_Options->addItem(state_.text(slot));
+    CB_Update_Options->setCurrentIndex(0);
+
+    CB_Update_Option_Read_Back->setText(state_.text(kSlotReadBack));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    Btn_Update->setText(state_.text(kSlotUpdate));
+    for (int i = 0; i < 4; ++i) Set_Hint(E_IP[i], state_.text(kSlotHintAddressBoxes[i]));
+    Set_Hint(Btn_Search, state_.text(kSlotHintSearch));
+    Set_Hint(ACG_List_Devices, state_.text(kSlotHintList));
+    Set_Hint(CB_Find_All_BRX, state_.text(kSlotHintFindAll));
+    Set_Hint(CB_Update_Options, state_.text(kSlotHintOptions));
+    Set_Hint(CB_Update_Option_Read_Back, state_.text(kSlotHintReadBack));
+    Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
+    Set_Hint(Btn_Update, state_.text(kSlotHintUpdate));
+}
+
+void TFBoot::showEvent(QShowEvent* event) {
+    // A restore after minimising is no showing: the user's choices stay as they are.
+    const bool showing = !event->spontaneous();
+    if (showing) FormShow();
+    QDialog::showEvent(event);
+    if (showing) Centre_On_Screen(this);
+}
+
+// Puts the panels one under the other below the title, the button band at the bottom,
+// and sizes the client area to them.
+void TFBoot::Stack_Panels(const std::vector<QFrame*>& panels) {
+    int top = kTitleBandHeight;
+    for (QFrame* panel : panels) {
+        panel->move(0, top);
+        panel->show();
+        top += panel->height();
+    }
+    P_Title->move(0, 0);
+    P_Button->move(0, top);
+    setFixedSize(kClientWidth, top + kButtonBandHeight);
+}
+
+void TFBoot::FormShow() {
+    Set_Lang();
+    Set_Label_Text(L_SW_Code, state_.SwCodeText);
+    for (QFrame* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) panel->hide();
+
+    if (Form_Type == int(Form::Serial)) {
+        Stack_Panels({P_Serial, P_Options});
+        Set_Tab_Order({P_Title, P_Serial, P_Options, P_Button, P_IP_Address, P_Eth_Search});
+        CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
+        CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
+        update_ComPort();
+        if (Can_Take_Focus(CB_COM_Port)) CB_COM_Port->setFocus();
+    } else {
+        // The never-shown device list keeps its place in the order without taking room.
+        Stack_Panels({P_IP_Address, P_Options});
+        Set_Tab_Order({P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial});
+        QString fields[4];
+        if (!state_.LastIpAddress.isEmpty() &&
+            Check_IP_Address(state_.LastIpAddress, fields[0], fields[1], fields[2], fields[3])) {
+            for (int i = 0; i < 4; ++i) E_IP[i]->setText(fields[i]);
+        }
+        CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
+        CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
+        if (Can_Take_Focus(E_IP[0])) E_IP[0]->setFocus();
+    }
+}
+
+void TFBoot::update_ComPort() {
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+}
+
+void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* box : E_IP) {
+            if (watched == box) return KeyPress(box, static_cast<QKeyEvent*>(event));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A dot moves on to the next address box and never reaches a box; every other key
+// reaches the box unchanged. Returns whether the key was taken.
+bool TFBoot::KeyPress(QLineEdit* box, QKeyEvent* key) {
+    if (key->text() != QStringLiteral(".")) return false;
+    for (int i = 0; i + 1 < 4; ++i) {
+        if (box == E_IP[i] && Can_Take_Focus(E_IP[i + 1])) E_IP[i + 1]->setFocus();
+    }
+    return true;
+}
+
+QString TFBoot::Typed_Address() const {
+    QStringList texts;
+    for (const QLineEdit* box : E_IP) texts << box->text();
+    return texts.join(QLatin1Char('.'));
+}
+
+QString TFBoot::Update_Options(const QString& s_opt) const {
+    return Append_Update_Options(s_opt, CB_Update_Options->currentIndex(),
+                                 CB_Update_Option_Read_Back->isChecked());
+}
+
+bool TFBoot::Send_Ping() {
+    pingRefusal_.clear();
+    ping_res = kPingNoEvent;
+    if (!Ping) return false;
+    // A dialog closed during the check ends it.
+    const PingCheckResult result =
+        Check_Device_Answers(*Ping, Typed_Address(), [this] { return !isVisible(); });
+    ping_res = result.ping_res;
+    if (result.notPermitted) pingRefusal_ = result.detail;
+    return result.answered;
+}
+
+OpResult TFBoot::Compile_XML_Parameter_New_Boot() {
+    JobSettings job;
+    job.ipAddress = Typed_Address();
+    job.optionIndex = CB_Update_Options->currentIndex();
+    job.readBack = CB_Update_Option_Read_Back->isChecked();
+    job.masterDir = state_.MasterDir;
+    job.projectDir = state_.ProjectDir;
+    return Write_Job_File(Job_File_Path(state_.AppDir), job);
+}
+
+void TFBoot::Btn_UpdateClick() {
+    // The check lets window messages through, so a second press may arrive meanwhile.
+    if (updating_) return;
+    updating_ = true;
+    if (Form_Type == int(Form::Ethernet)) {
+        Update_By_Ethernet();
+    } else {
+        Update_By_Serial();
+    }
+    updating_ = false;
+}
+
+void TFBoot::Update_By_Serial() {
+    state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
+    state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
+    const ProgramArguments command = Serial_Flasher_Command(
+        CB_COM_Port->currentText(), Update_Options(QString()), state_.MasterDir, state_.ProjectDir);
+    if (!Start_Program) return;
+    const std::optional<int> exitCode =
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);
+    // SerialFlasher shows every other outcome in its own window; a write the user stopped
+    // leaves a device that may not start, which is said once more here.
+    if (exitCode == kSerialFlasherStoppedDuringWrite) {
+        Messages().Error(this, state_.text(kSlotPartlyWritten));
+    }
+}
+
+void TFBoot::Update_By_Ethernet() {
+    const bool answered = Send_Ping();
+    // The dialog may have been closed while the check ran: then nothing is started.
+    if (!isVisible()) return;
+    if (!answered) {
+        if (!pingRefusal_.isEmpty()) {
+            Messages().Error(this, pingRefusal_);
+        } else if (ping_res == kPingNoReply) {
+            Messages().Warning(this, state_.text(kSlotDeviceNotFound));
+        } else {
+            Messages().Error(this, state_.text(kSlotCheckAddress));
+        }
+        return;
+    }
+    state_.LastIpAddress = Typed_Address();
+    state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
+    state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
+    if (const OpResult written = Compile_XML_Parameter_New_Boot(); !written.ok()) {
+        Show_Failure(this, state_, written);
+        return;
+    }
+    if (Start_Program) {
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("LanFlasher")),
+                      ProgramArguments(), 0);
+    }
+}
