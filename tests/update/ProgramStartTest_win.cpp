@@ -87,7 +87,7 @@ TEST_F(WindowsProgramStart, ExitCodeOfTheProgram) {
         if (c.exitCode) Write_File(program + ".exit", QByteArray::number(*c.exitCode));
         const ProgramRun run = Start_And_Await_Program(program, {}, true, c.limitMs);
         toStop.push_back(run.pid);
-        EXPECT_TRUE(run.started) << c.name << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.started) << c.name << ": " << run.error.Error_Text().toStdString();
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     }
 }
