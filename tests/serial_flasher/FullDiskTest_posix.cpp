@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include "BootSimServer.h"
 #include "CommandLine.h"
@@ -14,13 +13,6 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 60000;
-
-QByteArray Random_Bytes(int size, quint32 seed) {
-    QRandomGenerator generator(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
 
 }  // namespace
 

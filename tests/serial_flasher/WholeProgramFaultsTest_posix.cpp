@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <climits>
@@ -40,13 +39,6 @@ constexpr int kAllFrames = INT_MAX;
 
 const QStringList kUpdateWithReadBacks = {"FW", "FR", "PW", "PR"};
 const QStringList kFirmwareOnly = {"FW", "NO", "NO", "NO"};
-
-QByteArray Random_Bytes(int size, quint32 seed) {
-    QRandomGenerator generator(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
 
 // A configuration as the compiler writes it, and the block an update leaves on the device.
 const QByteArray kCompact = QByteArray::fromHex("04000000 03 01 05 00 07 02 01 0000 0000 01 00");

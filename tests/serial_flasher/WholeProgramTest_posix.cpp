@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,13 +27,6 @@ constexpr uint32_t kFirmwareAddress = 0x4000;
 constexpr uint32_t kProjectAddress = 0x24000;
 constexpr uint32_t kProgramImageBase = 0x4000;  // address of the memory file's first byte
 constexpr int kRunTimeoutMs = 120000;
-
-QByteArray Random_Bytes(int size, quint32 seed) {
-    QRandomGenerator generator(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
 
 // A device that misbehaves once, at frame `frame`.
 bootsim::FaultPlan Fault(std::set<int> bootsim::FaultPlan::*kind, int frame) {

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QThread>
 #include <string>
 
@@ -31,12 +30,6 @@ constexpr int kFirmwareBytes = 1024;
 constexpr qint64 kFirmwareOffset = 0;             // address 0x4000 in the memory file
 constexpr qint64 kConfigurationOffset = 0x20000;  // address 0x24000
 constexpr int kUpdateLimitMs = 90000;
-
-QByteArray Random_Bytes(int size) {
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes) byte = char(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
 
 struct ComPortUpdateProgram : ShellFixture {
     void SetUp() override {

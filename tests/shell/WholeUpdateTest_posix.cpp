@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QToolButton>
 
 #include "ModalWatcher.h"
@@ -28,13 +27,6 @@ constexpr qint64 kFirmwareAddress = 0x4000;
 constexpr qint64 kConfigurationAddress = 0x24000;
 constexpr qint64 kMemoryFileBase = 0x4000;  // address of the memory file's first byte
 constexpr int kUpdateLimitMs = 60000;
-
-QByteArray Random_Bytes(int size) {
-    QRandomGenerator generator(52836);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes) byte = char(generator.bounded(256));
-    return bytes;
-}
 
 // The simulator and the stand-in programs (shell scripts) need POSIX.
 struct WholeUpdateProgram : ShellFixture {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 
 QString Write_File(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -28,4 +29,11 @@ QByteArray Entity_Expansion_Document(const QList<QByteArray>& path, qsizetype si
     const QByteArray reference = "&a;";
     const qsizetype count = (size - head.size() - close.size()) / reference.size();
     return head + reference.repeated(count) + close;
+}
+
+QByteArray Random_Bytes(int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
+    return bytes;
 }
