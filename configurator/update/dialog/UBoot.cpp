@@ -69,6 +69,8 @@ constexpr int kSlotHintUpdate = 1035;
 constexpr int kSlotDeviceNotFound = 1036;
 constexpr int kSlotCheckAddress = 1037;
 constexpr int kSlotPartlyWritten = 1038;
+// The system does not let this user send ICMP echo (only Linux refuses it).
+constexpr int kSlotPingNotPermitted = 1039;
 
 const QString kComPortLabel = QStringLiteral("Select the COM port for the Update");
 const QString kComListHint = QStringLiteral("Update COM Ports List");
@@ -299,14 +301,14 @@ QString TFBoot::Update_Options(const QString& s_opt) const {
 }
 
 bool TFBoot::Send_Ping() {
-    pingRefusal_.clear();
+    pingRefused_ = false;
     ping_res = kPingNoEvent;
     if (!Ping) return false;
     // A dialog closed during the check ends it.
     const PingCheckResult result =
         Check_Device_Answers(*Ping, Typed_Address(), [this] { return !isVisible(); });
     ping_res = result.ping_res;
-    if (result.notPermitted) pingRefusal_ = result.detail;
+    pingRefused_ = result.notPermitted;
     return result.answered;
 }
 
@@ -352,8 +354,8 @@ void TFBoot::Update_By_Ethernet() {
     // The dialog may have been closed while the check ran: then nothing is started.
     if (!isVisible()) return;
     if (!answered) {
-        if (!pingRefusal_.isEmpty()) {
-            Messages().Error(this, pingRefusal_);
+        if (pingRefused_) {
+            Messages().Error(this, state_.text(kSlotPingNotPermitted));
         } else if (ping_res == kPingNoReply) {
             Messages().Warning(this, state_.text(kSlotDeviceNotFound));
         } else {

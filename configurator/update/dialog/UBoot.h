@@ -95,8 +95,8 @@ class TFBoot : public QDialog {
     bool KeyPress(QLineEdit* box, QKeyEvent* key);
 
     AppState& state_;
-    bool updating_ = false;  // a check or an update is running
-    QString pingRefusal_;    // why the last check could not send echo, if so
+    bool updating_ = false;     // a check or an update is running
+    bool pingRefused_ = false;  // the system did not let the last check send echo
 };
 
 extern TFBoot* FBoot;

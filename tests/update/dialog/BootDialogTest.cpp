@@ -392,7 +392,8 @@ TEST_F(BootDialog, CheckThatCannotRunShowsItsErrorAndChangesNothing) {
     const Case cases[] = {
         {"300", EchoOutcome::Reply, "", "Error!!! Check the Ip Address"},
         {"255", EchoOutcome::BadAddress, "", "Error!!! Check the Ip Address"},
-        {"1", EchoOutcome::NotPermitted, "ICMP echo is not allowed.", "ICMP echo is not allowed."},
+        // The platform's detail is not shown: the text comes from the language table.
+        {"1", EchoOutcome::NotPermitted, "ICMP echo is not allowed.", state.text(1039)},
     };
     for (const Case& c : cases) {
         dialog->Ping = std::make_unique<FakeEcho>(c.outcome, false, c.detail);
@@ -422,7 +423,7 @@ TEST_F(BootDialog, FailureAfterAReplyEndsTheCheckUnanswered) {
         {{EchoOutcome::Reply, EchoOutcome::BadAddress}, "Error!!! Check the Ip Address"},
         {{EchoOutcome::NoReply, EchoOutcome::Reply, EchoOutcome::BadAddress},
          "Error!!! Check the Ip Address"},
-        {{EchoOutcome::Reply, EchoOutcome::NotPermitted}, "ICMP echo is not allowed."},
+        {{EchoOutcome::Reply, EchoOutcome::NotPermitted}, state.text(1039)},
     };
     for (const Case& c : cases) {
         auto echo = std::make_unique<FakeEcho>(c.outcomes, "ICMP echo is not allowed.");
