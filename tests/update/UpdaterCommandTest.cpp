@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "UpdateTestSupport.h"
+#include "serial_flasher/CommandLine.h"
 #include "support/Platform.h"
 #include "update/UpdaterCommand.h"
 
@@ -80,3 +81,7 @@ TEST(SerialFlasherCommand, PosixPortsAndFiles) {
     }
     EXPECT_EQ(Updater_Program("/opt/app", "LanFlasher"), "/opt/app/LanFlasher");
 }
+
+// The configurator reads SerialFlasher's exit codes; a code renumbered on one side only would
+// make it tell the user the wrong thing.
+static_assert(kSerialFlasherStoppedDuringWrite == kExitStoppedDuringWrite);
