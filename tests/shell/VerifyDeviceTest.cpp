@@ -54,17 +54,19 @@ struct VerifyDevice : VerifyDeviceFixture {
             return On_Windows() ? QStringList{"3"} : QStringList{"ttyUSB0"};
         };
         FVerify_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
-                                                      int) {
+                                                      int) -> std::optional<int> {
             started.push_back(p.list);
             if (p.list.value(1) == "--read-project" && !block.isEmpty()) {
                 ::Write_File(p.list.value(2), block);
             }
+            return exitCode;
         };
     }
 
     QString ours;
     QString other;
     std::vector<QStringList> started;
+    std::optional<int> exitCode;  // what the stand-in returns
 };
 
 }  // namespace

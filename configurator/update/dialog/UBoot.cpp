@@ -1,5 +1,7 @@
 #include "update/dialog/UBoot.h"
 
+#include "update/PortProblem.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -344,6 +346,12 @@ void TFBoot::Update_By_Serial() {
     // leaves a device that may not start, which is said once more here.
     if (exitCode == kSerialFlasherStoppedDuringWrite) {
         Messages().Error(this, state_.text(kSlotPartlyWritten));
+    }
+    // A port that cannot be used is named here, in the user's language.
+    const QString port = CB_COM_Port->currentText();
+    if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts(port));
+        !portProblem.ok()) {
+        Show_Failure(this, state_, portProblem);
     }
 }
 
