@@ -1,7 +1,5 @@
 #include "update/dialog/UBoot.h"
 
-#include "update/PortProblem.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -349,7 +347,7 @@ void TFBoot::Update_By_Serial() {
     }
     // A port that cannot be used is named here, in the user's language.
     const QString port = CB_COM_Port->currentText();
-    if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts(port));
+    if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts_Of(port));
         !portProblem.ok()) {
         Show_Failure(this, state_, portProblem);
     }
