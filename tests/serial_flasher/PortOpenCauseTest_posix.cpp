@@ -20,8 +20,8 @@ TEST(PortOpenCause, FromTheSystemsAnswer) {
     } cases[] = {
         {"device file missing", QSerialPort::DeviceNotFoundError, false, false,
          PortOpenCause::NoSuchPort},
-        {"device gone between the look and the open", QSerialPort::DeviceNotFoundError, true,
-         true, PortOpenCause::NoSuchPort},
+        {"device gone between the look and the open", QSerialPort::DeviceNotFoundError, true, true,
+         PortOpenCause::NoSuchPort},
         {"missing, whatever the error", QSerialPort::PermissionError, false, false,
          PortOpenCause::NoSuchPort},
         {"user may not read and write it", QSerialPort::PermissionError, true, false,
@@ -29,14 +29,12 @@ TEST(PortOpenCause, FromTheSystemsAnswer) {
         {"locked or opened exclusively by another program", QSerialPort::PermissionError, true,
          true, PortOpenCause::InUse},
         {"already open", QSerialPort::OpenError, true, true, PortOpenCause::InUse},
-        {"another fault on a device the user may not use", QSerialPort::UnknownError, true,
-         false, PortOpenCause::NoPermission},
-        {"another fault", QSerialPort::UnsupportedOperationError, true, true,
-         PortOpenCause::Other},
+        {"another fault on a device the user may not use", QSerialPort::UnknownError, true, false,
+         PortOpenCause::NoPermission},
+        {"another fault", QSerialPort::UnsupportedOperationError, true, true, PortOpenCause::Other},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Open_Cause(static_cast<int>(c.error), c.exists, c.permitted), c.cause)
-            << c.name;
+        EXPECT_EQ(Open_Cause(static_cast<int>(c.error), c.exists, c.permitted), c.cause) << c.name;
     }
 }
 

@@ -437,12 +437,18 @@ TEST_F(WholeProgram, PortThatCannotBeUsedSaysWhy) {
         int exitCode;
         QString reason;
     } cases[] = {
-        {"no such port", missing, {}, kExitNoDevice,
+        {"no such port",
+         missing,
+         {},
+         kExitNoDevice,
          "Error!!! Port " + missing + " does not exist."},
         {"no permission", refused.devicePath(), otherUser, kExitNoPermission,
          "Error!!! No permission to open port " + refused.devicePath() +
              ": the user must belong to the group that owns it, " + group},
-        {"in use", held.devicePath(), {}, kExitPortInUse,
+        {"in use",
+         held.devicePath(),
+         {},
+         kExitPortInUse,
          "Error!!! Port " + held.devicePath() + " is in use by another program."},
     };
     std::vector<std::unique_ptr<FlasherRun>> runs;

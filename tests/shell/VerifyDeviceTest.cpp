@@ -184,6 +184,18 @@ TEST_F(VerifyDevice, EnterVerifiesAndAnEqualDeviceIsNamed) {
     EXPECT_FALSE(FFabricoreFirmWare->Btn_Verify->isEnabled());
 }
 
+// A port SerialFlasher could not use is named instead of "nothing was read".
+TEST_F(VerifyDevice, PortInUseIsNamed) {
+    Device_Holds(QByteArray());
+    exitCode = 9;
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    EXPECT_EQ(messages.texts(), QStringList{state.text(1052).arg(port)});
+    EXPECT_TRUE(state.text(1052).contains("in use by another program"));
+}
+
 // A device that differs: the table names the parameter with both values; "Save Device as
 // New Configuration" makes and opens a configuration of what the device holds, "Write This
 // Configuration" writes the open one into that port and verifies again; nothing else is
