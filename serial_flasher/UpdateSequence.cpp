@@ -104,8 +104,11 @@ void UpdateSequence::Run_Steps() {
     if (stopped_) return;
     if (link_->res_connessione() != 1) {
         if (const PortOpenCause cause = link_->Port_Failure(); cause != PortOpenCause::None) {
-            host_.Report_Problem(Port_Open_Problem_Line(cause, options_.Com_Port,
-                                                        QFileInfo(options_.Com_Port).group()));
+            // The group that owns the device is what a user without permission must join.
+            const QString group = cause == PortOpenCause::NoPermission
+                                      ? QFileInfo(options_.Com_Port).group()
+                                      : QString();
+            host_.Report_Problem(Port_Open_Problem_Line(cause, options_.Com_Port, group));
             Failed(Exit_Code_Of(cause));
         }
         Failed(kExitNoDevice);
