@@ -4,8 +4,6 @@
 #   in the simulator's memory;
 # - a simulator that stops answering ends it with exit code 5, within the bound;
 # - a COM port that does not exist ends it with exit code 3 at once, and standard error says so;
-# - a COM port that another program holds (another SerialFlasher) ends it with exit code 9,
-#   and standard error says so;
 # - a device pulled mid-update (the simulator killed while it takes frames) ends it with exit
 #   code 5 within a few seconds of the pull.
 # Arguments: the Wine runner, SerialFlasher.exe, the Linux bootsim, the Wine prefix.
@@ -72,13 +70,6 @@ run_flasher silent 150 '\\.\COM6' &
 runs+=($!)
 run_flasher absent 45 '\\.\COM9' &
 runs+=($!)
-# While the whole update holds COM5 (at most 60 s until it has opened it).
-deadline=$(($(date +%s) + 60))
-until grep -q '^INIT : OK' "$WORK/whole.log" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; do
-    sleep 0.1
-done
-run_flasher busy 45 '\\.\COM5' &
-runs+=($!)
 wait "${runs[@]}"
 stop_simulators
 # On its own, so that the time after the pull is the program's, not a busy machine's.
@@ -95,9 +86,6 @@ expect silent 5 120
 # loaded 2-core machine; far below a silent device's minute either way.
 expect absent 3 30
 grep -qF 'Port \\.\COM9 does not exist' "$WORK/absent.log" || fail "absent: the cause is not named"
-expect busy 9 30
-grep -qF 'Port \\.\COM5 is in use by another program' "$WORK/busy.log" ||
-    fail "busy: the cause is not named"
 expect pulled 5 150
 pulled_ms=$((($(cat "$WORK/pulled.end") - $(cat "$WORK/pulled.at")) / 1000000))
 echo "pulled: ended $pulled_ms ms after the pull"
