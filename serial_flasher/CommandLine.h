@@ -48,7 +48,8 @@ constexpr int kExitOk = 0;               // every requested step ended "OK" (or 
 constexpr int kExitStopped = 1;          // the run was stopped (window closed, ended from outside)
                                          // before its end, while nothing was being written
 constexpr int kExitNoUpdate = 2;         // the command line asks for no update
-constexpr int kExitNoDevice = 3;         // the port cannot be opened, or the device never answered
+constexpr int kExitNoDevice = 3;         // the port does not exist or cannot be opened (8 and 9
+                                         // apart), or the device never answered
 constexpr int kExitFileProblem = 4;      // a file is missing, empty, unreadable or too large for
                                          // its section, or no read-back file can be created
 constexpr int kExitTransferFailed = 5;   // the device stopped answering, kept refusing a block,
@@ -57,6 +58,8 @@ constexpr int kExitReadBackDiffers = 6;  // a read-back differs from its file (a
                                          // device's block from the file it is verified with)
 constexpr int kExitStoppedDuringWrite = 7;  // stopped during a write: the device holds part of
                                             // the firmware or configuration
+constexpr int kExitNoPermission = 8;        // the user may not open the port
+constexpr int kExitPortInUse = 9;           // another program holds the port
 
 // `arguments` without the program name.
 UpdateOptions Parse_Command_Line(const QStringList& arguments);

@@ -3,7 +3,10 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QThread>
 #include <cerrno>
@@ -42,6 +45,13 @@ void Ask_For_Low_Latency(QSerialPort& port) {
     [[maybe_unused]] const int refused = ::ioctl(fd, TIOCSSERIAL, &settings);
 }
 
+// What the system knows of a device that could not be opened.
+PortOpenCause Cause_For(const QString& device, QSerialPort::SerialPortError error) {
+    const bool exists = QFileInfo::exists(device);
+    const bool permitted = ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+    return Open_Cause(static_cast<int>(error), exists, permitted);
+}
+
 // The port is created with the object, so the object must be created on the thread that uses
 // it. Reads never block: waiting bytes are pulled from the driver on demand.
 class SerialPortTransport final : public SerialTransport {
@@ -53,10 +63,16 @@ class SerialPortTransport final : public SerialTransport {
         port_.setParity(QSerialPort::NoParity);
         port_.setStopBits(QSerialPort::OneStop);
         port_.setFlowControl(QSerialPort::NoFlowControl);
-        if (!port_.open(QIODevice::ReadWrite)) return false;
+        if (!port_.open(QIODevice::ReadWrite)) {
+            failure_ = Cause_For(device, port_.error());
+            return false;
+        }
+        failure_ = PortOpenCause::None;
         Ask_For_Low_Latency(port_);
         return true;
     }
+
+    PortOpenCause Open_Failure() const override { return failure_; }
 
     bool Raise_Dtr() override { return Change_Line(port_, TIOCMBIS, TIOCM_DTR); }
 
@@ -111,9 +127,26 @@ class SerialPortTransport final : public SerialTransport {
     }
 
     QSerialPort port_;
+    PortOpenCause failure_ = PortOpenCause::Other;
 };
 
 }  // namespace
+
+PortOpenCause Open_Cause(int systemError, bool exists, bool permitted) {
+    if (!exists) return PortOpenCause::NoSuchPort;
+    switch (static_cast<QSerialPort::SerialPortError>(systemError)) {
+        case QSerialPort::DeviceNotFoundError:
+            return PortOpenCause::NoSuchPort;
+        // QSerialPort says PermissionError for a device the user may not open, and also for
+        // one that is locked by another program or opened exclusively (EBUSY).
+        case QSerialPort::PermissionError:
+            return permitted ? PortOpenCause::InUse : PortOpenCause::NoPermission;
+        case QSerialPort::OpenError:
+            return PortOpenCause::InUse;
+        default:
+            return permitted ? PortOpenCause::Other : PortOpenCause::NoPermission;
+    }
+}
 
 std::unique_ptr<SerialTransport> Make_Serial_Port_Transport() {
     return std::make_unique<SerialPortTransport>();

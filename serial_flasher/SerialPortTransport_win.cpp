@@ -50,15 +50,22 @@ class Win32CommTransport final : public SerialTransport {
     bool Open(const QString& device) override {
         port_ = CreateFileW(reinterpret_cast<LPCWSTR>(device.utf16()), GENERIC_READ | GENERIC_WRITE,
                             0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (port_ == INVALID_HANDLE_VALUE) return false;
+        if (port_ == INVALID_HANDLE_VALUE) {
+            failure_ = Open_Cause(static_cast<int>(GetLastError()), true, true);
+            return false;
+        }
+        failure_ = PortOpenCause::Other;
         SetupComm(port_, kDriverQueueBytes, kDriverQueueBytes);  // a hint; drivers may ignore it
         if (!Set_Line() || !Set_Timeouts(readWaitMs_, kFirstWriteTimeoutMs)) {
             CloseHandle(std::exchange(port_, INVALID_HANDLE_VALUE));
             return false;
         }
         Purge();
+        failure_ = PortOpenCause::None;
         return true;
     }
+
+    PortOpenCause Open_Failure() const override { return failure_; }
 
     bool Raise_Dtr() override { return Change_Line(SETDTR); }
 
@@ -211,6 +218,7 @@ class Win32CommTransport final : public SerialTransport {
     }
 
     HANDLE port_ = INVALID_HANDLE_VALUE;
+    PortOpenCause failure_ = PortOpenCause::Other;
     QByteArray received_;  // taken from the driver, not yet read by the link
     bool gone_ = false;
     bool timeoutsSet_ = false;
@@ -219,6 +227,22 @@ class Win32CommTransport final : public SerialTransport {
 };
 
 }  // namespace
+
+// A COM port is opened exclusively: access denied means that another program holds it.
+PortOpenCause Open_Cause(int systemError, bool, bool) {
+    switch (static_cast<DWORD>(systemError)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_DEV_NOT_EXIST:
+            return PortOpenCause::NoSuchPort;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY:
+            return PortOpenCause::InUse;
+        default:
+            return PortOpenCause::Other;
+    }
+}
 
 std::unique_ptr<SerialTransport> Make_Serial_Port_Transport() {
     return std::make_unique<Win32CommTransport>();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "PortOpenFailure.h"
+
 // What the boot-loader link needs of a serial port. The line settings are fixed: 115200 baud,
 // 8 data bits, no parity, 1 stop bit, no flow control. An object is created, used and
 // destroyed on one thread (the link's worker).
@@ -14,6 +16,8 @@ class SerialTransport {
 
     // Opens the device with the fixed line settings; false when it cannot be opened or set up.
     virtual bool Open(const QString& device) = 0;
+    // Why the last Open failed; None after one that succeeded.
+    virtual PortOpenCause Open_Failure() const { return PortOpenCause::Other; }
     // Raises DTR; a device without modem-control lines counts as success.
     virtual bool Raise_Dtr() = 0;
     // Lowers RTS; a device without modem-control lines counts as success.
@@ -35,6 +39,12 @@ class SerialTransport {
 };
 
 using TransportFactory = std::function<std::unique_ptr<SerialTransport>()>;
+
+// The cause of a failed open from what the system said: `systemError` is the platform's code
+// (QSerialPort::SerialPortError on POSIX systems, the Win32 error on Windows); `exists` and
+// `permitted` tell whether the device file exists and whether the user may read and write it
+// (POSIX systems only).
+PortOpenCause Open_Cause(int systemError, bool exists, bool permitted);
 
 // The transport on the machine's serial ports.
 std::unique_ptr<SerialTransport> Make_Serial_Port_Transport();

@@ -67,6 +67,15 @@ void UpdateSequence::Pause(int ms) {
     while (!stopped_ && !deadline.hasExpired()) host_.Wait_For_Events(deadline);
 }
 
+void UpdateSequence::Await_Link_Open() {
+    // A port that cannot be opened is said at once; an open port gets the whole pause.
+    const QDeadlineTimer deadline(kLinkOpenPauseMs, Qt::PreciseTimer);
+    while (!stopped_ && !deadline.hasExpired() && link_->Port_Failure() == PortOpenCause::None) {
+        const qint64 sliceMs = std::min<qint64>(deadline.remainingTime(), kLinkOpenLookMs);
+        host_.Wait_For_Events(QDeadlineTimer(sliceMs, Qt::PreciseTimer));
+    }
+}
+
 void UpdateSequence::Wait_For_Transfer() {
     // Waits in the event loop rather than looking every few milliseconds: each look costs
     // processor time, and under Wine a round trip to its server.
@@ -91,9 +100,17 @@ void UpdateSequence::Run_Steps() {
     link_ = std::make_unique<Tarm_SER>(makeTransport_, timing_);
     link_->Com_Port = options_.Com_Port;
     link_->start();
-    Pause(kLinkOpenPauseMs);
+    Await_Link_Open();
     if (stopped_) return;
     if (link_->res_connessione() != 1) {
+        if (const PortOpenCause cause = link_->Port_Failure(); cause != PortOpenCause::None) {
+            // The group that owns the device is what a user without permission must join.
+            const QString group = cause == PortOpenCause::NoPermission
+                                      ? QFileInfo(options_.Com_Port).group()
+                                      : QString();
+            host_.Report_Problem(Port_Open_Problem_Line(cause, options_.Com_Port, group));
+            Failed(Exit_Code_Of(cause));
+        }
         Failed(kExitNoDevice);
         codes_.init = kInitNotFound;
         Show();

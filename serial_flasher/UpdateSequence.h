@@ -11,6 +11,7 @@
 
 // Timings of the automatic sequence.
 constexpr int kLinkOpenPauseMs = 1200;  // time the link gets to open the port
+constexpr int kLinkOpenLookMs = 20;     // how often that pause looks for a port that failed
 constexpr int kStepPauseMs = 500;
 // Longest wait between two looks at a running transfer; the progress timer, which ticks while
 // the link works, usually ends a wait sooner.
@@ -98,6 +99,8 @@ class UpdateSequence {
     int Transfer_Failure() const;
     void Show();
     void Pause(int ms);
+    // Waits the time the link gets to open the port, less when the port cannot be opened.
+    void Await_Link_Open();
     void Wait_For_Transfer();
 
     UpdateOptions options_;

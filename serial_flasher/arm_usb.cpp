@@ -154,8 +154,14 @@ void Tarm_SER::init_SER() {
     res_connessione_.store(0);
     Comm1 = makeTransport_();
     // The boot loader wants DTR on and RTS off; the driver raises both when a port opens.
-    if (Comm1 && Comm1->Open(Com_Port) && Comm1->Raise_Dtr() && Comm1->Lower_Rts()) {
+    if (!Comm1 || !Comm1->Open(Com_Port)) {
+        portFailure_.store(Comm1 ? Comm1->Open_Failure() : PortOpenCause::Other);
+        return;
+    }
+    if (Comm1->Raise_Dtr() && Comm1->Lower_Rts()) {
         res_connessione_.store(1);
+    } else {
+        portFailure_.store(PortOpenCause::Other);
     }
 }
 

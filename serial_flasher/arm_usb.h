@@ -103,6 +103,9 @@ class Tarm_SER : public QThread {
 
     // 1 once the worker has opened the port, raised DTR and lowered RTS, else 0.
     int32_t res_connessione() const { return res_connessione_.load(); }
+    // Why the port could not be used, once the worker has tried and failed; None before that
+    // and after a port that opened.
+    PortOpenCause Port_Failure() const { return portFailure_.load(); }
     // 1 when a command of the current transfer failed.
     uint8_t ErrorLastCommand() const { return fErrorLastCommand.load(); }
     // True when the current transfer was given up: a block failed kMaxBlockFailures times in
@@ -197,6 +200,7 @@ class Tarm_SER : public QThread {
     QByteArray Buff_Ser;
     QFile FileHandle;
     std::atomic<int32_t> res_connessione_{0};
+    std::atomic<PortOpenCause> portFailure_{PortOpenCause::None};
     std::atomic<uint8_t> fErrorLastCommand{0};
     std::atomic<bool> aborted_{false};
     std::atomic<bool> answered_{false};

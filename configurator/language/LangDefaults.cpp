@@ -364,6 +364,9 @@ constexpr DefaultText kDefaultTexts[] = {
     {1037, "Error!!! Check the Ip Address"},
     {1038, "The update was stopped while the device was being written: the device holds only part of the firmware or configuration and may not start. Update it again."},
     {1039, "This system does not allow this user to send ICMP echo (ping), so the device cannot be checked. To allow it, let the user's group send ping requests (sysctl net.ipv4.ping_group_range) or give the configurator the CAP_NET_RAW capability."},
+    {1050, "Port %1 does not exist. Connect the device, then choose its port again."},
+    {1051, "This user may not open port %1. The user must belong to the group %2, which owns the port (sudo usermod -aG %2 $USER), and then log in again."},
+    {1052, "Port %1 is in use by another program. Close that program, or choose another port."},
 
     {1100, "Row Already used. Do you want to overwrite the values?"},
     {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},

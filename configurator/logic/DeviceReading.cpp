@@ -5,6 +5,7 @@
 
 #include "logic/ReadConfiguration.h"
 #include "state/UComon.h"
+#include "update/PortProblem.h"
 
 namespace {
 
@@ -19,10 +20,14 @@ OpResult Read_Device_Block(const AppState& state, const QString& portShown,
     QTemporaryDir folder;
     if (!folder.isValid()) return OpResult::Failure(folder.errorString());
     const QString file = folder.filePath(kReadFileName);
+    std::optional<int> exitCode;
     if (start) {
-        start(Updater_Program(state.AppDir, QStringLiteral("SerialFlasher")),
-              Serial_Flasher_Read_Command(portShown, file), 0);
+        exitCode = start(Updater_Program(state.AppDir, QStringLiteral("SerialFlasher")),
+                         Serial_Flasher_Read_Command(portShown, file), 0);
     }
+    if (OpResult portProblem = Port_Problem(exitCode, portShown, Port_Facts(portShown));
+        !portProblem.ok())
+        return portProblem;
     if (QFile::exists(file) && !Read_Image_File(state, file, bytes).ok()) bytes.clear();
     return OpResult::Success();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "common/OpResult.h"
 #include "update/UpdaterCommand.h"
@@ -12,12 +13,14 @@ struct AppState;
 // Reading a device's configuration block through SerialFlasher, for Read from Device and
 // Verify Device.
 
-// Starts a program and waits for it (the main window's Start_Program).
-using ProgramStarter =
-    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
+// Starts a program and waits for it (the main window's Start_Program); the program's exit
+// code when it ended within the wait.
+using ProgramStarter = std::function<std::optional<int>(
+    const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
 
 // Reads the configuration block of the device on `portShown` with SerialFlasher's read
-// mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails only when
-// no folder for the read can be made.
+// mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails when no
+// folder for the read can be made, and when SerialFlasher could not use the port (the
+// message names why).
 OpResult Read_Device_Block(const AppState& state, const QString& portShown,
                            const ProgramStarter& start, QByteArray& bytes);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSerialPort>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -398,11 +401,71 @@ TEST_F(WholeProgram, PortThatDoesNotExist) {
     run.Start(Arguments(dir.filePath("no-such-tty"), {"FW", "NO", "NO", "NO"}));
     qint64 at = 0;
     ASSERT_TRUE(run.Wait_For_Line("INIT : Device Not Found", 10000, &at));
-    // 300 ms start delay, then the 1200 ms the link gets to open the port.
-    EXPECT_GE(at, 1400);
-    EXPECT_LT(at, 4000);
+    // 300 ms start delay; a port that cannot be opened is said at once, without the 1200 ms
+    // the link gets to open one.
+    EXPECT_GE(at, 250);
+    EXPECT_LT(at, 1200);
     EXPECT_EQ(run.Exit_Code(10000), kExitNoDevice);
     EXPECT_TRUE(run.Lines().contains("FIRMWARE : Waiting..."));
+}
+
+// A port that cannot be used: the INIT row keeps its fixed text, a line on standard error
+// names the cause (with the group that owns the device when the user may not open it), the
+// exit code tells it, and all of it at once. All cases at once.
+TEST_F(WholeProgram, PortThatCannotBeUsedSaysWhy) {
+    Write_File(firmware, Random_Bytes(1024, 6));
+    bootsim::BootSimServer held;
+    bootsim::BootSimServer refused;
+    ASSERT_TRUE(held.start());
+    ASSERT_TRUE(refused.start());
+    QSerialPort holder(held.devicePath());  // another program holding the port
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    // Nobody but root may open this one; root is refused nothing, so it runs as "nobody".
+    ASSERT_TRUE(QFile::setPermissions(refused.devicePath(), {}));
+    FlasherRun::Launch otherUser;
+    if (::geteuid() == 0) {
+        if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "no setpriv";
+        otherUser.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const QString missing = dir.filePath("no-such-tty");
+    const QString group = QFileInfo(refused.devicePath()).group();
+    ASSERT_FALSE(group.isEmpty());
+    struct Case {
+        const char* name;
+        QString port;
+        FlasherRun::Launch launch;
+        int exitCode;
+        QString reason;
+    } cases[] = {
+        {"no such port",
+         missing,
+         {},
+         kExitNoDevice,
+         "Error!!! Port " + missing + " does not exist."},
+        {"no permission", refused.devicePath(), otherUser, kExitNoPermission,
+         "Error!!! No permission to open port " + refused.devicePath() +
+             ": the user must belong to the group that owns it, " + group},
+        {"in use",
+         held.devicePath(),
+         {},
+         kExitPortInUse,
+         "Error!!! Port " + held.devicePath() + " is in use by another program."},
+    };
+    std::vector<std::unique_ptr<FlasherRun>> runs;
+    for (const Case& c : cases) {
+        runs.push_back(std::make_unique<FlasherRun>());
+        runs.back()->Start(Arguments(c.port, {"FW", "NO", "NO", "NO"}), c.launch);
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        qint64 at = 0;
+        EXPECT_TRUE(runs[i]->Wait_For_Line("INIT : Device Not Found", 10000, &at)) << c.name;
+        EXPECT_LT(at, 1200) << c.name;
+        EXPECT_EQ(runs[i]->Exit_Code(10000), c.exitCode) << c.name;
+        EXPECT_TRUE(runs[i]->Error_Output().contains(c.reason))
+            << c.name << ": " << runs[i]->Error_Output().toStdString();
+    }
+    EXPECT_EQ(held.framesReceived() + refused.framesReceived(), 0);
 }
 
 TEST_F(WholeProgram, NothingToUpdate) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The Read from Device dialog with a SerialFlasher stand-in, shared by its unit and
 // whole-program tests.
 #include <gtest/gtest.h>
@@ -50,9 +52,10 @@ struct ReadFromDevice : ShellFixture {
             return On_Windows() ? QStringList{"3", "4"} : QStringList{"ttyUSB0", "ttyUSB1"};
         };
         FRead_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
-                                                    int) {
+                                                    int) -> std::optional<int> {
             started = p.list;
             if (!block.isEmpty()) ::Write_File(p.list.value(2), block);
+            return exitCode;
         };
     }
 
@@ -62,4 +65,5 @@ struct ReadFromDevice : ShellFixture {
     }
 
     QStringList started;
+    std::optional<int> exitCode;  // what the stand-in returns
 };

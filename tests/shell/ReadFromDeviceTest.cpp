@@ -1,5 +1,6 @@
 // Step 1's "Read from Device": the dialog and the configuration it creates.
 #include "ReadFromDeviceFixture.h"
+#include "language/ULanguage.h"
 
 // The dialog opens with the name focused; Tab reaches the port; Enter in the name reads
 // from the chosen port and opens the new configuration; Escape cancels.
@@ -172,5 +173,54 @@ TEST_F(ReadFromDevice, FromFileRefusesWhatIsNoImageFile) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
         EXPECT_TRUE(Project_Folders().isEmpty());
+    }
+}
+
+// A port SerialFlasher could not use is named, in the user's language, instead of "nothing
+// was read"; no configuration is made.
+TEST_F(ReadFromDevice, PortThatCannotBeUsedIsNamedInItalian) {
+    const QString missing = On_Windows() ? "COM250" : dir.file("no-such-tty");
+    const QString present = dir.file("tty-there");  // a device that is there, typed (POSIX)
+    ::Write_File(present, "");
+    struct Case {
+        const char* name;
+        QString port;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"no such port", missing, 3,
+         "La porta " + missing +
+             " non esiste. Collegare il dispositivo, poi sceglierne di nuovo la porta."},
+        {"no permission", missing, 8,
+         "Questo utente non può aprire la porta " + missing +
+             ". L'utente deve appartenere al gruppo dialout, proprietario della porta (sudo "
+             "usermod -aG dialout $USER), e poi accedere di nuovo."},
+        {"in use", missing, 9,
+         "La porta " + missing +
+             " è usata da un altro programma. Chiudere quel programma o scegliere un'altra "
+             "porta."},
+        {"no device on a port that is there", present, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.said.isEmpty() && On_Windows()) continue;  // a typed device path is POSIX's
+        Start_With_Device(QByteArray());
+        // Windows' port choice takes no typed port: the missing one is listed.
+        if (On_Windows()) FRead_Device->Com_Ports = [] { return QStringList{"250"}; };
+        Read_Language_File(state, QStringLiteral(APP_DIR "/LANGUAGE/Italian.lng"));
+        exitCode = c.exitCode;
+        messages.shown.clear();
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FRead_Device->E_Name->setText("New");
+            FRead_Device->CB_COM_Port->setEditText(c.port);
+            FRead_Device->Btn_Read->click();
+        });
+        FFabricoreFirmWare->Btn_Read->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
+        EXPECT_EQ(messages.shown[0].text, c.said.isEmpty() ? state.text(520).arg(c.port) : c.said);
+        EXPECT_EQ(Project_Folders(), QStringList{});
+        Destroy_Windows();
     }
 }

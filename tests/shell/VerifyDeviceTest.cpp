@@ -54,17 +54,19 @@ struct VerifyDevice : VerifyDeviceFixture {
             return On_Windows() ? QStringList{"3"} : QStringList{"ttyUSB0"};
         };
         FVerify_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
-                                                      int) {
+                                                      int) -> std::optional<int> {
             started.push_back(p.list);
             if (p.list.value(1) == "--read-project" && !block.isEmpty()) {
                 ::Write_File(p.list.value(2), block);
             }
+            return exitCode;
         };
     }
 
     QString ours;
     QString other;
     std::vector<QStringList> started;
+    std::optional<int> exitCode;  // what the stand-in returns
 };
 
 }  // namespace
@@ -180,6 +182,18 @@ TEST_F(VerifyDevice, EnterVerifiesAndAnEqualDeviceIsNamed) {
     state.ProjectName.clear();
     FFabricoreFirmWare->Set_Lang();
     EXPECT_FALSE(FFabricoreFirmWare->Btn_Verify->isEnabled());
+}
+
+// A port SerialFlasher could not use is named instead of "nothing was read".
+TEST_F(VerifyDevice, PortInUseIsNamed) {
+    Device_Holds(QByteArray());
+    exitCode = 9;
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    EXPECT_EQ(messages.texts(), QStringList{state.text(1052).arg(port)});
+    EXPECT_TRUE(state.text(1052).contains("in use by another program"));
 }
 
 // A device that differs: the table names the parameter with both values; "Save Device as

@@ -3,7 +3,7 @@
 # - a whole update (firmware and project, both read back) ends with exit code 0 and both files
 #   in the simulator's memory;
 # - a simulator that stops answering ends it with exit code 5, within the bound;
-# - a COM port that does not exist ends it with exit code 3 at once;
+# - a COM port that does not exist ends it with exit code 3 at once, and standard error says so;
 # - a device pulled mid-update (the simulator killed while it takes frames) ends it with exit
 #   code 5 within a few seconds of the pull.
 # Arguments: the Wine runner, SerialFlasher.exe, the Linux bootsim, the Wine prefix.
@@ -85,6 +85,7 @@ expect silent 5 120
 # Wine's own start-up is most of an absent port's time: 4-6 s alone, up to 24 s measured on a
 # loaded 2-core machine; far below a silent device's minute either way.
 expect absent 3 30
+grep -qF 'Port \\.\COM9 does not exist' "$WORK/absent.log" || fail "absent: the cause is not named"
 expect pulled 5 150
 pulled_ms=$((($(cat "$WORK/pulled.end") - $(cat "$WORK/pulled.at")) / 1000000))
 echo "pulled: ended $pulled_ms ms after the pull"

@@ -347,6 +347,12 @@ void TFBoot::Update_By_Serial() {
     if (exitCode == kSerialFlasherStoppedDuringWrite) {
         Messages().Error(this, state_.text(kSlotPartlyWritten));
     }
+    // A port that cannot be used is named here, in the user's language.
+    const QString port = CB_COM_Port->currentText();
+    if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts_Of(port));
+        !portProblem.ok()) {
+        Show_Failure(this, state_, portProblem);
+    }
 }
 
 void TFBoot::Update_By_Ethernet() {

@@ -8,6 +8,7 @@
 
 #include "common/OpResult.h"
 #include "update/IcmpEcho.h"
+#include "update/PortProblem.h"
 #include "update/UpdaterCommand.h"
 
 struct AppState;
@@ -52,6 +53,9 @@ class TFBoot : public QDialog {
         Start_Program;
     // Where the port list comes from; tests may give their own.
     std::function<QStringList()> Com_Ports;
+    // What the system knows of a port, asked after an update that found no device; tests
+    // may give their own.
+    std::function<PortFacts(const QString& portShown)> Port_Facts_Of = Port_Facts;
     // The ICMP echo client; tests may give their own.
     std::unique_ptr<IcmpEcho> Ping;
 

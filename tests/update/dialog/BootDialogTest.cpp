@@ -48,6 +48,7 @@ struct BootDialog : ::testing::Test {
         state.ReadBack = true;
         dialog = std::make_unique<TFBoot>(state);
         dialog->Com_Ports = [this] { return ports; };
+        dialog->Port_Facts_Of = [this](const QString&) { return facts; };
         dialog->Start_Program = [this](const QString& program, const ProgramArguments& arguments,
                                        int tipo) {
             started.push_back({program, arguments, tipo});
@@ -85,7 +86,8 @@ struct BootDialog : ::testing::Test {
     QStringList ports{"ttyS0", "ttyUSB1"};
     std::vector<Started> started;
     std::function<void()> duringStart;
-    std::optional<int> exitCode = 0;  // what the started program ends with
+    std::optional<int> exitCode = 0;   // what the started program ends with
+    PortFacts facts{true, "dialout"};  // what the system knows of the chosen port
     std::unique_ptr<TFBoot> dialog;
 };
 
@@ -252,6 +254,59 @@ TEST_F(BootDialog, SerialUpdateStoppedDuringAWriteIsSaidAgain) {
     exitCode = 7;
     dialog->Btn_Update->click();
     EXPECT_EQ(messages.texts(), QStringList{"slot 1038"});
+}
+
+// A port SerialFlasher could not use is named by the dialog in the user's language; a device
+// that did not answer on a port that is there is left to SerialFlasher's own window.
+TEST_F(BootDialog, PortThatCannotBeUsedIsNamedInItalian) {
+    Read_Language_File(state, QStringLiteral(APP_DIR "/LANGUAGE/Italian.lng"));
+    const QString port = On_Windows() ? "COMttyS0" : "ttyS0";
+    struct Case {
+        const char* name;
+        int exitCode;
+        PortFacts facts;
+        QString said;  // empty: nothing
+    } cases[] = {
+        {"no device on a port that is there", 3, {true, "dialout"}, {}},
+        {"no such port",
+         3,
+         {false, {}},
+         "La porta " + port +
+             " non esiste. Collegare il dispositivo, poi sceglierne di nuovo "
+             "la porta."},
+        {"no permission",
+         8,
+         {true, "uucp"},
+         "Questo utente non può aprire la porta " + port +
+             ". L'utente deve appartenere al gruppo uucp, proprietario della porta (sudo "
+             "usermod -aG uucp $USER), e poi accedere di nuovo."},
+        {"no permission, group unknown",
+         8,
+         {true, {}},
+         "Questo utente non può aprire la porta " + port +
+             ". L'utente deve appartenere al gruppo dialout, proprietario della porta (sudo "
+             "usermod -aG dialout $USER), e poi accedere di nuovo."},
+        {"in use",
+         9,
+         {true, {}},
+         "La porta " + port +
+             " è usata da un altro programma. Chiudere quel programma o scegliere un'altra "
+             "porta."},
+    };
+    Show(0);
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        exitCode = c.exitCode;
+        facts = c.facts;
+        dialog->Btn_Update->click();
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error) << c.name;
+        EXPECT_EQ(messages.shown[0].text, c.said) << c.name;
+    }
 }
 
 // With the dialog's own start, SerialFlasher's exit code comes back from the program itself.
