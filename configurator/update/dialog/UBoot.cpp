@@ -258,7 +258,7 @@ void TFBoot::FormShow() {
         }
         CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
         CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
-        if (Can_Take_Focus(E_IP[0])) E_IP[0]->setFocus();
+        if (Can_Take_Focus(E_IP[0])) Enter_Address_Box(E_IP[0]);
     }
 }
 
@@ -282,9 +282,16 @@ bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
 bool TFBoot::KeyPress(QLineEdit* box, QKeyEvent* key) {
     if (key->text() != QStringLiteral(".")) return false;
     for (int i = 0; i + 1 < 4; ++i) {
-        if (box == E_IP[i] && Can_Take_Focus(E_IP[i + 1])) E_IP[i + 1]->setFocus();
+        if (box == E_IP[i] && Can_Take_Focus(E_IP[i + 1])) Enter_Address_Box(E_IP[i + 1]);
     }
     return true;
+}
+
+// Gives `box` the focus with its text selected, as Tab does, so that what is typed next
+// replaces the text: an address typed in one go over filled boxes is that address.
+void TFBoot::Enter_Address_Box(QLineEdit* box) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
 }
 
 QString TFBoot::Typed_Address() const {

@@ -93,6 +93,7 @@ class TFBoot : public QDialog {
     void Update_By_Serial();
     void Update_By_Ethernet();
     bool KeyPress(QLineEdit* box, QKeyEvent* key);
+    void Enter_Address_Box(QLineEdit* box);
 
     AppState& state_;
     bool updating_ = false;  // a check or an update is running

@@ -147,6 +147,44 @@ TEST_F(BootDialog, DotKeyMovesToTheNextBoxAndIsDropped) {
     EXPECT_EQ(dialog->E_IP[3]->text(), "7x ");
 }
 
+// An address typed in one go replaces what the boxes held: the first box's text is
+// selected when the form shows, and each box's text when a dot moves into it. The address
+// is the one pinged and written into the job file.
+TEST_F(BootDialog, AddressTypedInOneGoReplacesFilledBoxes) {
+    const struct {
+        const char* before;
+        const char* typed;
+        QStringList boxes;
+    } cases[] = {
+        {"0.0.0.0", "10.0.0.7", {"10", "0", "0", "7"}},
+        {"1.1.1.1", "10.2.3.4", {"10", "2", "3", "4"}},
+        {"192.168.2.205", "127.0.0.1", {"127", "0", "0", "1"}},
+        {"192.168.2.205", "10.20", {"10", "20", "2", "205"}},  // the rest kept as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " <- " + c.typed);
+        auto echo = std::make_unique<FakeEcho>(EchoOutcome::Reply);
+        FakeEcho* requests = echo.get();
+        dialog->Ping = std::move(echo);
+        started.clear();
+        state.LastIpAddress = c.before;
+        Show(1);
+        ASSERT_EQ(Boxes(), QString(c.before).split('.'));
+        Type(c.typed);
+        EXPECT_EQ(Boxes(), c.boxes);
+        dialog->Btn_Update->click();
+        const QString address = c.boxes.join('.');
+        ASSERT_FALSE(requests->targets.empty());
+        quint32 pinged = 0;
+        for (const QString& box : c.boxes) pinged = pinged << 8 | box.toUInt();
+        EXPECT_EQ(requests->targets[0], pinged);
+        JobSettings job{address, 0, true, state.MasterDir, state.ProjectDir};
+        EXPECT_EQ(Read_File(Job_File_Path(dir.path())), Job_File_Contents(job));
+        EXPECT_EQ(started.size(), 1u);
+        dialog->hide();
+    }
+}
+
 TEST_F(BootDialog, TabOrderFollowsThePanelsOfTheForm) {
     Show(1);
     EXPECT_EQ(Next_Tab_Stop(dialog->E_IP[0]), dialog->E_IP[1]);
