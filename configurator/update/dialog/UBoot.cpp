@@ -263,10 +263,12 @@ void TFBoot::FormShow() {
 }
 
 void TFBoot::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
 }
 
-void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
+void TFBoot::Btn_COM_ListClick() {
+    Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+}
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -342,8 +344,10 @@ void TFBoot::Btn_UpdateClick() {
 void TFBoot::Update_By_Serial() {
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
-    const ProgramArguments command = Serial_Flasher_Command(
-        CB_COM_Port->currentText(), Update_Options(QString()), state_.MasterDir, state_.ProjectDir);
+    const QString port = Chosen_Port(CB_COM_Port);
+    if (!port.isEmpty()) state_.LastComPort = port;
+    const ProgramArguments command = Serial_Flasher_Command(port, Update_Options(QString()),
+                                                            state_.MasterDir, state_.ProjectDir);
     if (!Start_Program) return;
     const std::optional<int> exitCode =
         Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);

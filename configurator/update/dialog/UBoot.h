@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/OpResult.h"
+#include "update/ComPorts.h"
 #include "update/IcmpEcho.h"
 #include "update/UpdaterCommand.h"
 
@@ -51,7 +52,7 @@ class TFBoot : public QDialog {
                                      int tipo)>
         Start_Program;
     // Where the port list comes from; tests may give their own.
-    std::function<QStringList()> Com_Ports;
+    std::function<PortList()> Com_Ports;
     // The ICMP echo client; tests may give their own.
     std::unique_ptr<IcmpEcho> Ping;
 

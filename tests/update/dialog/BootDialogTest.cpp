@@ -82,7 +82,7 @@ struct BootDialog : ::testing::Test {
     QTemporaryDir dir;
     AppState state;
     RecordingMessages messages;
-    QStringList ports{"ttyS0", "ttyUSB1"};
+    PortList ports{{"ttyS0"}, {"ttyUSB1"}};
     std::vector<Started> started;
     std::function<void()> duringStart;
     std::optional<int> exitCode = 0;  // what the started program ends with
@@ -211,11 +211,12 @@ TEST_F(BootDialog, SerialFormShowsThePortsAndTheRunsChoices) {
     EXPECT_EQ(dialog->P_Options->y(), 69 + 51);
     EXPECT_FALSE(dialog->P_IP_Address->isVisible());
     EXPECT_EQ(dialog->CB_COM_Port->count(), 2);
-    EXPECT_EQ(dialog->CB_COM_Port->currentText(), On_Windows() ? "COMttyS0" : "ttyS0");
+    // The USB adapter is chosen before the built-in port.
+    EXPECT_EQ(dialog->CB_COM_Port->currentText(), On_Windows() ? "COMttyUSB1" : "ttyUSB1");
     EXPECT_EQ(dialog->CB_Update_Options->currentIndex(), 2);
     EXPECT_FALSE(dialog->CB_Update_Option_Read_Back->isChecked());
 
-    ports = {"ttyACM0"};
+    ports = {{"ttyACM0"}};
     dialog->Btn_COM_List->click();
     EXPECT_EQ(dialog->CB_COM_Port->count(), 1);
     ports.clear();
@@ -224,7 +225,7 @@ TEST_F(BootDialog, SerialFormShowsThePortsAndTheRunsChoices) {
     EXPECT_EQ(dialog->CB_COM_Port->currentIndex(), -1);
 }
 
-TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
+TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheChosenPort) {
     if (On_Windows()) GTEST_SKIP() << "device names are a POSIX matter";
     Show(0);
     dialog->CB_Update_Options->setCurrentIndex(2);
@@ -235,7 +236,7 @@ TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
     EXPECT_EQ(started[0].tipo, 0);
     EXPECT_EQ(
         started[0].arguments.list,
-        QStringList({"/dev/ttyS0", "NO", "NO", "PW", "NO", dir.filePath("MASTER/rud52836.sim"),
+        QStringList({"/dev/ttyUSB1", "NO", "NO", "PW", "NO", dir.filePath("MASTER/rud52836.sim"),
                      dir.filePath("PROJECTS/Line 1/bin/bank.bin")}));
     EXPECT_EQ(state.UpdateOptionIndex, 2);
     EXPECT_FALSE(state.ReadBack);
