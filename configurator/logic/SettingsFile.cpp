@@ -32,11 +32,22 @@ struct ValuePath {
     QString name;
 };
 
-enum Value { Project, IpAddress, Language, Internet, Update, JumpFields, AutoSize, kValueCount };
+enum Value {
+    Project,
+    IpAddress,
+    ComPort,
+    Language,
+    Internet,
+    Update,
+    JumpFields,
+    AutoSize,
+    kValueCount
+};
 
 const ValuePath kPaths[kValueCount] = {
     {QStringLiteral("lastproj"), QStringLiteral("projectname")},
     {QStringLiteral("lastipadd"), QStringLiteral("ipaddress")},
+    {QStringLiteral("lastcomport"), QStringLiteral("comport")},
     {QStringLiteral("lastlang"), QStringLiteral("language")},
     {kFlagGroup, QStringLiteral("enable_internet")},
     {kFlagGroup, QStringLiteral("enable_update")},
@@ -169,6 +180,7 @@ void Apply_Settings_Bytes(AppState& state, const QByteArray& bytes) {
     const Values values = SettingsReader().Read(bytes);
     state.ProjectName = values[Project].value_or(QString());
     state.LastIpAddress = values[IpAddress].value_or(kDefaultIpAddress);
+    state.LastComPort = values[ComPort].value_or(QString());
     state.LanguageName = values[Language].value_or(kDefaultLanguage);
     state.EnableInternet = Is_Flag_On(values[Internet]);
     state.EnableUpdate = Is_Flag_On(values[Update]);
@@ -193,9 +205,9 @@ bool Reads_Back_The_Same(const QString& text) {
 
 bool Same_Settings(const AppState& a, const AppState& b) {
     return a.ProjectName == b.ProjectName && a.LastIpAddress == b.LastIpAddress &&
-           a.LanguageName == b.LanguageName && a.EnableInternet == b.EnableInternet &&
-           a.EnableUpdate == b.EnableUpdate && a.JumpFieldTables == b.JumpFieldTables &&
-           a.DoubleClickAutoSize == b.DoubleClickAutoSize;
+           a.LastComPort == b.LastComPort && a.LanguageName == b.LanguageName &&
+           a.EnableInternet == b.EnableInternet && a.EnableUpdate == b.EnableUpdate &&
+           a.JumpFieldTables == b.JumpFieldTables && a.DoubleClickAutoSize == b.DoubleClickAutoSize;
 }
 
 }  // namespace
@@ -205,6 +217,7 @@ QString Settings_File_Path(const QString& appDir) { return Join_Path(appDir, kFi
 void Set_Default_Settings(AppState& state) {
     state.ProjectName.clear();
     state.LastIpAddress = kDefaultIpAddress;
+    state.LastComPort.clear();
     state.LanguageName = kDefaultLanguage;
     state.EnableInternet = false;
     state.EnableUpdate = false;
@@ -230,6 +243,7 @@ QByteArray Settings_File_Bytes(const AppState& state) {
     };
     group(QStringLiteral("lastproj"), {{QStringLiteral("projectname"), state.ProjectName}});
     group(QStringLiteral("lastipadd"), {{QStringLiteral("ipaddress"), state.LastIpAddress}});
+    group(QStringLiteral("lastcomport"), {{QStringLiteral("comport"), state.LastComPort}});
     group(QStringLiteral("lastlang"), {{QStringLiteral("language"), state.LanguageName}});
     group(QStringLiteral("lastinternet"),
           {{QStringLiteral("enable_internet"), Flag_Text(state.EnableInternet)},
@@ -250,6 +264,7 @@ OpResult Write_Settings_File(const AppState& state, const QString& appDir) {
     AppState stored = state;
     if (!Reads_Back_The_Same(stored.ProjectName)) stored.ProjectName.clear();
     if (!Reads_Back_The_Same(stored.LastIpAddress)) stored.LastIpAddress = kDefaultIpAddress;
+    if (!Reads_Back_The_Same(stored.LastComPort)) stored.LastComPort.clear();
     if (!Reads_Back_The_Same(stored.LanguageName)) stored.LanguageName = kDefaultLanguage;
     const QByteArray bytes = Settings_File_Bytes(stored);
     AppState back;

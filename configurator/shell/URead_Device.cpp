@@ -88,7 +88,9 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
     setTabOrder(Btn_Read, Btn_File);
     setTabOrder(Btn_File, Btn_Cancel);
 
-    connect(Btn_COM_List, &QToolButton::clicked, this, &TFRead_Device::update_ComPort);
+    connect(Btn_COM_List, &QToolButton::clicked, this, [this] {
+        Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    });
     connect(Btn_Read, &QPushButton::clicked, this, &TFRead_Device::Btn_ReadClick);
     connect(Btn_File, &QPushButton::clicked, this, &TFRead_Device::Btn_FileClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,7 +135,7 @@ void TFRead_Device::FormShow() {
 }
 
 void TFRead_Device::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
 }
 
 bool TFRead_Device::Name_Acceptable() {
@@ -147,12 +149,13 @@ bool TFRead_Device::Name_Acceptable() {
 void TFRead_Device::Btn_ReadClick() {
     // The wait for SerialFlasher lets window messages through.
     if (reading_ || !Name_Acceptable()) return;
-    const QString port = CB_COM_Port->currentText().trimmed();
+    const QString port = Chosen_Port(CB_COM_Port);
     if (port.isEmpty()) {
         Messages().Error(this, state_.text(kSlotNoPort));
         CB_COM_Port->setFocus();
         return;
     }
+    state_.LastComPort = port;
     QByteArray bytes;
     reading_ = true;
     const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "update/ComPorts.h"
+
 #include "logic/DeviceReading.h"
 
 struct AppState;
@@ -31,7 +33,7 @@ class TFRead_Device : public QDialog {
     // Starts a program and waits for it; the main window puts its Start_Program here.
     ProgramStarter Start_Program;
     // Where the port list comes from; tests may give their own.
-    std::function<QStringList()> Com_Ports;
+    std::function<PortList()> Com_Ports;
     // Asks for the image file to read; an empty text when the user cancels.
     std::function<QString()> Choose_File;
 

@@ -100,7 +100,9 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     setTabOrder(Btn_Verify, Btn_File);
     setTabOrder(Btn_File, Btn_Cancel);
 
-    connect(Btn_COM_List, &QToolButton::clicked, this, &TFVerify_Device::update_ComPort);
+    connect(Btn_COM_List, &QToolButton::clicked, this, [this] {
+        Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    });
     connect(Btn_Verify, &QPushButton::clicked, this, &TFVerify_Device::Btn_VerifyClick);
     connect(Btn_File, &QPushButton::clicked, this, &TFVerify_Device::Btn_FileClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -163,18 +165,19 @@ void TFVerify_Device::FormShow() {
 }
 
 void TFVerify_Device::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
 }
 
 void TFVerify_Device::Btn_VerifyClick() {
     // The wait for SerialFlasher lets window messages through.
     if (busy_ || Ethernet_Configuration()) return;
-    const QString port = CB_COM_Port->currentText().trimmed();
+    const QString port = Chosen_Port(CB_COM_Port);
     if (port.isEmpty()) {
         Messages().Error(this, state_.text(kSlotNoPort));
         CB_COM_Port->setFocus();
         return;
     }
+    state_.LastComPort = port;
     busy_ = true;
     Verify_Port(port);
     busy_ = false;

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "update/ComPorts.h"
+
 #include "logic/DeviceReading.h"
 #include "logic/VerifyConfiguration.h"
 
@@ -33,7 +35,7 @@ class TFVerify_Device : public QDialog {
     // Starts a program and waits for it; the main window puts its Start_Program here.
     ProgramStarter Start_Program;
     // Where the port list comes from; tests may give their own.
-    std::function<QStringList()> Com_Ports;
+    std::function<PortList()> Com_Ports;
     // Asks for the file to compare with; an empty text when the user cancels.
     std::function<QString()> Choose_File;
     // Asks for the name of a new configuration; an empty text when the user cancels.

@@ -19,6 +19,7 @@ struct AppState {
     QString SwCodeText;
     QString SwDescText;
     QString LastIpAddress;
+    QString LastComPort;  // the port last used for an update or a read, as SerialFlasher got it
     int UpdateOptionIndex = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
     bool ReadBack = false;
     QString LanguageName;

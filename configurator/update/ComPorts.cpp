@@ -1,5 +1,7 @@
 #include "update/ComPorts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -18,6 +20,8 @@ NameKey Key_Of(const QString& name) {
     return {name.left(digits), ok ? number : -1};
 }
 
+const QString kUsbDeviceStems[] = {QStringLiteral("ttyUSB"), QStringLiteral("ttyACM")};
+
 }  // namespace
 
 QStringList Sort_Port_Names(QStringList names) {
@@ -29,4 +33,45 @@ QStringList Sort_Port_Names(QStringList names) {
         return a < b;
     });
     return names;
+}
+
+QString Port_Shown_Text(const PortInfo& port) {
+    const QString name = Port_Entry_Text(port.entry);
+    QStringList known;
+    for (const QString& part :
+         {port.description, port.manufacturer, port.serialNumber, port.byIdName}) {
+        const QString text = part.simplified();
+        if (!text.isEmpty() && text != name && !known.contains(text)) known << text;
+    }
+    if (known.isEmpty()) return name;
+    return name + QStringLiteral(" \u2013 ") + known.join(QStringLiteral(", "));
+}
+
+bool Is_Usb_Adapter(const PortInfo& port) {
+    if (port.usb) return true;
+    return std::any_of(std::begin(kUsbDeviceStems), std::end(kUsbDeviceStems),
+                       [&port](const QString& stem) { return Key_Of(port.entry).stem == stem; });
+}
+
+int Preferred_Port(const PortList& ports, const QString& lastPort) {
+    if (!lastPort.isEmpty()) {
+        for (qsizetype i = 0; i < ports.size(); ++i) {
+            if (Port_Entry_Text(ports[i].entry) == lastPort) return int(i);
+        }
+    }
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        if (Is_Usb_Adapter(ports[i])) return int(i);
+    }
+    return ports.isEmpty() ? -1 : 0;
+}
+
+QString Link_Name_Of(const QString& linkDir, const QString& device) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty()) return QString();
+    const QFileInfoList links =
+        QDir(linkDir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& link : links) {
+        if (link.isSymLink() && link.canonicalFilePath() == target) return link.fileName();
+    }
+    return QString();
 }

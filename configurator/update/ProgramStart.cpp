@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "update/InputBlocker.h"
+#include "update/ProgramInFront.h"
 #include "update/ProgramProcess.h"
 
 namespace {
@@ -38,6 +39,9 @@ OpResult Unstartable_Reason(const QString& program) {
 
 bool Await_End(const StartedProgram& program, int limitMs) {
     InputBlocker blocker;
+    const qint64 pid = program.Pid();
+    ProgramInFront inFront([&program] { return program.Running(); },
+                           [pid] { Hand_Front_To_Program(pid); });
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;

@@ -28,8 +28,9 @@ struct ProgramRun {
 // Starts `program` on its own and waits until it ends or `limitMs` have passed; after
 // that it keeps running: neither the end of the wait nor the configurator's exit ends
 // it. `hidden` asks for no window (Windows only). While waiting, the configurator's
-// windows keep repainting but no user input of any kind reaches them (InputBlocker) and
-// a busy cursor is shown.
+// windows keep repainting but no user input of any kind reaches them (InputBlocker), a
+// busy cursor is shown, and a click on one of them leaves the program's window in front
+// (ProgramInFront).
 [[nodiscard]] ProgramRun Start_And_Await_Program(const QString& program,
                                                  const ProgramArguments& arguments, bool hidden,
                                                  int limitMs = kProgramWaitLimitMs);

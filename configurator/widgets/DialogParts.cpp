@@ -1,5 +1,6 @@
 #include "widgets/DialogParts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -125,8 +126,27 @@ PortRow Make_Port_Row(QWidget* parent, int top, int width) {
     return row;
 }
 
-void Fill_Port_Choice(QComboBox* choice, const QStringList& ports) {
+void Fill_Port_Choice(QComboBox* choice, const PortList& ports, const QString& lastPort) {
     choice->clear();
-    for (const QString& port : ports) choice->addItem(Port_Entry_Text(port));
-    choice->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    for (const PortInfo& port : ports) {
+        choice->addItem(Port_Shown_Text(port), Port_Entry_Text(port.entry));
+    }
+    choice->setCurrentIndex(Preferred_Port(ports, lastPort));
+    // The list opens wide enough to show each port's whole text.
+    choice->view()->setMinimumWidth(choice->view()->sizeHintForColumn(0) +
+                                    choice->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void Refresh_Port_Choice(QComboBox* choice, const PortList& ports, const QString& lastPort) {
+    const QString held = Chosen_Port(choice);
+    Fill_Port_Choice(choice, ports, held.isEmpty() ? lastPort : held);
+}
+
+QString Chosen_Port(const QComboBox* choice) {
+    const QString text = choice->currentText().trimmed();
+    const int index = choice->currentIndex();
+    if (index >= 0 && choice->itemText(index).trimmed() == text) {
+        return choice->itemData(index).toString();
+    }
+    return text;
 }

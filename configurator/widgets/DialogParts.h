@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "logic/DeviceReading.h"
+#include "update/ComPorts.h"
 
 class QComboBox;
 class QFrame;
@@ -69,5 +70,13 @@ struct PortRow {
 inline constexpr int kPortRowHeight = 51;
 PortRow Make_Port_Row(QWidget* parent, int top, int width);
 
-// Lists `ports` in the choice, the first one chosen.
-void Fill_Port_Choice(QComboBox* choice, const QStringList& ports);
+// Lists `ports` in the choice, each with what the system knows of it, and chooses the port
+// `lastPort` names when it is listed, else a USB adapter, else the first.
+void Fill_Port_Choice(QComboBox* choice, const PortList& ports, const QString& lastPort);
+
+// Lists `ports` again, keeping the port the choice holds when it is still listed.
+void Refresh_Port_Choice(QComboBox* choice, const PortList& ports, const QString& lastPort);
+
+// The port the choice holds, as it goes to SerialFlasher: the chosen port's entry text, or
+// what was typed in its place. Empty for none.
+QString Chosen_Port(const QComboBox* choice);

@@ -168,6 +168,7 @@ TEST(SettingsFileWrite, CanonicalBytes) {
     AppState state;
     state.ProjectName = "A & B";
     state.LastIpAddress = "10.0.0.7";
+    state.LastComPort = "ttyUSB1";
     state.LanguageName = "Deutsch";
     state.EnableInternet = true;
     state.EnableUpdate = false;
@@ -181,6 +182,9 @@ TEST(SettingsFileWrite, CanonicalBytes) {
         "  <lastipadd>\n"
         "    <ipaddress>10.0.0.7</ipaddress>\n"
         "  </lastipadd>\n"
+        "  <lastcomport>\n"
+        "    <comport>ttyUSB1</comport>\n"
+        "  </lastcomport>\n"
         "  <lastlang>\n"
         "    <language>Deutsch</language>\n"
         "  </lastlang>\n"
@@ -194,6 +198,49 @@ TEST(SettingsFileWrite, CanonicalBytes) {
     EXPECT_EQ(Settings_File_Bytes(state), expected);
 }
 
+// The last port used: kept as it stands, none when the file has none, and a text the file
+// could not give back as it is stored as none.
+TEST(SettingsFile, LastComPort) {
+    const struct {
+        const char* what;
+        QByteArray content;
+        QString port;
+    } reads[] = {
+        {"none kept", kFull, ""},
+        {"a device name",
+         "<Conf_Settings><lastcomport><comport>ttyUSB0</comport></lastcomport>"
+         "</Conf_Settings>",
+         "ttyUSB0"},
+        {"a typed path",
+         "<Conf_Settings><lastcomport><comport>/dev/pts/3</comport>"
+         "</lastcomport></Conf_Settings>",
+         "/dev/pts/3"},
+        {"holding elements",
+         "<Conf_Settings><lastcomport><comport><b>COM3</b></comport>"
+         "</lastcomport></Conf_Settings>",
+         ""},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.what);
+        TempAppDir dir;
+        Write_File(dir.file("Fabricor.xml"), c.content);
+        AppState state;
+        state.LastComPort = "stale";
+        Read_Settings_File(state, dir.path());
+        EXPECT_EQ(state.LastComPort, c.port);
+    }
+
+    TempAppDir dir;
+    AppState written;
+    Set_Default_Settings(written);
+    EXPECT_EQ(written.LastComPort, "");
+    written.LastComPort = QString("tty") + QChar(0x1);
+    ASSERT_TRUE(Write_Settings_File(written, dir.path()).ok());
+    AppState read;
+    Read_Settings_File(read, dir.path());
+    EXPECT_EQ(read.LastComPort, "");
+}
+
 TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
     const AppState samples[] = {
         [] {
@@ -205,6 +252,7 @@ TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
             AppState s;
             s.ProjectName = QString::fromUtf8(" Linie Ü <1> ");
             s.LastIpAddress = "1.2.3.4";
+            s.LastComPort = "COM12";
             s.LanguageName = QString::fromUtf8("Français");
             s.EnableUpdate = s.DoubleClickAutoSize = true;
             return s;
@@ -219,6 +267,7 @@ TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
         [] {
             AppState s;
             s.ProjectName = " ";  // a blank name survives, although it is only white space
+            s.LastComPort = "/dev/pts/7";
             s.EnableInternet = s.JumpFieldTables = true;
             return s;
         }(),
@@ -230,6 +279,7 @@ TEST(SettingsFileWrite, RoundTripKeepsEveryValue) {
         Read_Settings_File(read, dir.path());
         EXPECT_EQ(read.ProjectName, written.ProjectName);
         EXPECT_EQ(read.LastIpAddress, written.LastIpAddress);
+        EXPECT_EQ(read.LastComPort, written.LastComPort);
         EXPECT_EQ(read.LanguageName, written.LanguageName);
         EXPECT_EQ(read.EnableInternet, written.EnableInternet);
         EXPECT_EQ(read.EnableUpdate, written.EnableUpdate);

@@ -82,6 +82,13 @@ struct ComPortUpdateProgram : ShellFixture {
         return false;
     }
 
+    // The entries of the port list: the numbers n of its ports COMn.
+    static QStringList Listed_Entries() {
+        QStringList entries;
+        for (const PortInfo& listed : Get_Com_Ports()) entries << listed.entry;
+        return entries;
+    }
+
     QString port;        // "COM7"
     QString memoryFile;  // the simulator's memory
 };
@@ -91,14 +98,14 @@ struct ComPortUpdateProgram : ShellFixture {
 // The port list holds the simulator's COM port; the serial form started from Step 3 runs
 // the real SerialFlasher.exe on it, and firmware and configuration reach the device.
 TEST_F(ComPortUpdateProgram, SerialFormUpdatesTheDeviceOnItsComPort) {
-    EXPECT_TRUE(Get_Com_Ports().contains(port.mid(3))) << Get_Com_Ports().join(' ').toStdString();
+    EXPECT_TRUE(Listed_Entries().contains(port.mid(3))) << Listed_Entries().join(' ').toStdString();
     {
         // A port that another program holds open is still listed.
         const std::wstring device = (QStringLiteral("\\\\.\\") + port).toStdWString();
         HANDLE held = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        EXPECT_TRUE(Get_Com_Ports().contains(port.mid(3)));
+        EXPECT_TRUE(Listed_Entries().contains(port.mid(3)));
         CloseHandle(held);
     }
 

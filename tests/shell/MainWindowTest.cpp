@@ -22,8 +22,11 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/UVerify_Device.h"
+#include "support/Platform.h"
 #include "support/TestFiles.h"
 #include "update/dialog/UBoot.h"
+#include "widgets/DialogParts.h"
 
 namespace {
 
@@ -82,6 +85,51 @@ TEST_F(MainWindow, FirstStartThenCloseThenSecondStart) {
 
     Restart();
     EXPECT_EQ(state.LastIpAddress, "10.1.2.3");
+}
+
+// The port used last is kept in the settings file and every port dialog starts on it again
+// at the next start; before any port was used, a USB adapter is preferred.
+TEST_F(MainWindow, LastPortUsedIsChosenAgainAfterARestart) {
+    const PortList ports =
+        On_Windows() ? PortList{{"1"}, {"3"}, {"4", "USB Serial Port", "FTDI", "A5", "", true}}
+                     : PortList{{"ttyS0"}, {"ttyUSB0"}, {"ttyUSB1"}};
+    const QString used = Port_Entry_Text(ports[On_Windows() ? 1 : 2].entry);
+    const auto give_ports = [&ports] {
+        FBoot->Com_Ports = [&ports] { return ports; };
+        FRead_Device->Com_Ports = [&ports] { return ports; };
+        FVerify_Device->Com_Ports = [&ports] { return ports; };
+        FBoot->Start_Program = [](const QString&, const ProgramArguments&, int) {
+            return std::optional<int>(0);
+        };
+    };
+    const auto chosen = [](QDialog* dialog, QComboBox* choice) {
+        dialog->show();
+        const QString text = Chosen_Port(choice);
+        dialog->hide();
+        return text;
+    };
+    Start();
+    give_ports();
+    // The USB adapter: the first of them, or the one the system says is on USB.
+    EXPECT_EQ(chosen(FBoot, FBoot->CB_COM_Port),
+              Port_Entry_Text(ports[On_Windows() ? 2 : 1].entry));
+
+    FBoot->Form_Type = 0;
+    FBoot->show();
+    FBoot->CB_COM_Port->setCurrentIndex(On_Windows() ? 1 : 2);
+    FBoot->Btn_Update->click();
+    FBoot->hide();
+    EXPECT_EQ(state.LastComPort, used);
+    FFabricoreFirmWare->Btn_Close->click();
+    EXPECT_TRUE(Settings_Text(dir.path()).contains(used));
+
+    Restart();
+    EXPECT_EQ(state.LastComPort, used);
+    give_ports();
+    EXPECT_EQ(chosen(FBoot, FBoot->CB_COM_Port), used);
+    EXPECT_EQ(chosen(FRead_Device, FRead_Device->CB_COM_Port), used);
+    EXPECT_EQ(chosen(FVerify_Device, FVerify_Device->CB_COM_Port), used);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
 }
 
 TEST_F(MainWindow, RemembersAnExistingConfigurationOnly) {

@@ -49,7 +49,7 @@ struct ReadFromDevice : ShellFixture {
         Start();
         // Windows lists port numbers, elsewhere device names.
         FRead_Device->Com_Ports = [] {
-            return On_Windows() ? QStringList{"3", "4"} : QStringList{"ttyUSB0", "ttyUSB1"};
+            return On_Windows() ? PortList{{"3"}, {"4"}} : PortList{{"ttyUSB0"}, {"ttyUSB1"}};
         };
         FRead_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
                                                     int) -> std::optional<int> {

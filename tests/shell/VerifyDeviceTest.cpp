@@ -51,7 +51,7 @@ struct VerifyDevice : VerifyDeviceFixture {
     // named on its command line; `started` receives each start's arguments.
     void Device_Holds(const QByteArray& block) {
         FVerify_Device->Com_Ports = [] {
-            return On_Windows() ? QStringList{"3"} : QStringList{"ttyUSB0"};
+            return On_Windows() ? PortList{{"3"}} : PortList{{"ttyUSB0"}};
         };
         FVerify_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
                                                       int) -> std::optional<int> {

@@ -43,10 +43,23 @@ const QString kShownConfiguration = QStringLiteral("Line 1");
 const QString kOtherConfiguration = QStringLiteral("Line 2");
 const QString kShownAddress = QStringLiteral("192.168.2.205");
 // The ports listed: device names, or on Windows (where no path can be typed) COM port numbers.
-const QStringList kShownPorts =
+// The USB adapter shows what a system knows of such a port.
+const PortInfo kShownAdapter{QString(),
+                             QStringLiteral("FT232R USB UART"),
+                             QStringLiteral("FTDI"),
+                             QStringLiteral("A50285BI"),
+                             QString(),
+                             true};
+PortInfo Shown_Port(const QString& entry, const PortInfo& known = {}) {
+    PortInfo port = known;
+    port.entry = entry;
+    return port;
+}
+const PortList kShownPorts =
     Port_Choice_Accepts_Typed_Path()
-        ? QStringList{QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")}
-        : QStringList{QStringLiteral("3"), QStringLiteral("5")};
+        ? PortList{Shown_Port(QStringLiteral("ttyS0")),
+                   Shown_Port(QStringLiteral("ttyUSB0"), kShownAdapter)}
+        : PortList{Shown_Port(QStringLiteral("3")), Shown_Port(QStringLiteral("5"), kShownAdapter)};
 
 // The option pages, in the dialog's order.
 const char* const kOptionPages[] = {"options_language", "options_internet", "options_settings"};

@@ -260,15 +260,17 @@ void TFBoot::FormShow() {
         }
         CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
         CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
-        if (Can_Take_Focus(E_IP[0])) E_IP[0]->setFocus();
+        if (Can_Take_Focus(E_IP[0])) Enter_Address_Box(E_IP[0]);
     }
 }
 
 void TFBoot::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : QStringList());
+    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
 }
 
-void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
+void TFBoot::Btn_COM_ListClick() {
+    Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+}
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -284,9 +286,16 @@ bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
 bool TFBoot::KeyPress(QLineEdit* box, QKeyEvent* key) {
     if (key->text() != QStringLiteral(".")) return false;
     for (int i = 0; i + 1 < 4; ++i) {
-        if (box == E_IP[i] && Can_Take_Focus(E_IP[i + 1])) E_IP[i + 1]->setFocus();
+        if (box == E_IP[i] && Can_Take_Focus(E_IP[i + 1])) Enter_Address_Box(E_IP[i + 1]);
     }
     return true;
+}
+
+// Gives `box` the focus with its text selected, as Tab does, so that what is typed next
+// replaces the text: an address typed in one go over filled boxes is that address.
+void TFBoot::Enter_Address_Box(QLineEdit* box) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
 }
 
 QString TFBoot::Typed_Address() const {
@@ -337,8 +346,10 @@ void TFBoot::Btn_UpdateClick() {
 void TFBoot::Update_By_Serial() {
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
-    const ProgramArguments command = Serial_Flasher_Command(
-        CB_COM_Port->currentText(), Update_Options(QString()), state_.MasterDir, state_.ProjectDir);
+    const QString port = Chosen_Port(CB_COM_Port);
+    if (!port.isEmpty()) state_.LastComPort = port;
+    const ProgramArguments command = Serial_Flasher_Command(port, Update_Options(QString()),
+                                                            state_.MasterDir, state_.ProjectDir);
     if (!Start_Program) return;
     const std::optional<int> exitCode =
         Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);
@@ -348,7 +359,6 @@ void TFBoot::Update_By_Serial() {
         Messages().Error(this, state_.text(kSlotPartlyWritten));
     }
     // A port that cannot be used is named here, in the user's language.
-    const QString port = CB_COM_Port->currentText();
     if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts_Of(port));
         !portProblem.ok()) {
         Show_Failure(this, state_, portProblem);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/OpResult.h"
+#include "update/ComPorts.h"
 #include "update/IcmpEcho.h"
 #include "update/PortProblem.h"
 #include "update/UpdaterCommand.h"
@@ -52,10 +53,10 @@ class TFBoot : public QDialog {
                                      int tipo)>
         Start_Program;
     // Where the port list comes from; tests may give their own.
-    std::function<QStringList()> Com_Ports;
+    std::function<PortList()> Com_Ports;
     // What the system knows of a port, asked after an update that found no device; tests
     // may give their own.
-    std::function<PortFacts(const QString& portShown)> Port_Facts_Of = Port_Facts;
+    std::function<PortFacts(const QString& port)> Port_Facts_Of = Port_Facts;
     // The ICMP echo client; tests may give their own.
     std::unique_ptr<IcmpEcho> Ping;
 
@@ -97,6 +98,7 @@ class TFBoot : public QDialog {
     void Update_By_Serial();
     void Update_By_Ethernet();
     bool KeyPress(QLineEdit* box, QKeyEvent* key);
+    void Enter_Address_Box(QLineEdit* box);
 
     AppState& state_;
     bool updating_ = false;     // a check or an update is running

@@ -83,7 +83,7 @@ struct BootDialog : ::testing::Test {
     QTemporaryDir dir;
     AppState state;
     RecordingMessages messages;
-    QStringList ports{"ttyS0", "ttyUSB1"};
+    PortList ports{{"ttyS0"}, {"ttyUSB1"}};
     std::vector<Started> started;
     std::function<void()> duringStart;
     std::optional<int> exitCode = 0;   // what the started program ends with
@@ -149,6 +149,44 @@ TEST_F(BootDialog, DotKeyMovesToTheNextBoxAndIsDropped) {
     EXPECT_EQ(dialog->E_IP[3]->text(), "7x ");
 }
 
+// An address typed in one go replaces what the boxes held: the first box's text is
+// selected when the form shows, and each box's text when a dot moves into it. The address
+// is the one pinged and written into the job file.
+TEST_F(BootDialog, AddressTypedInOneGoReplacesFilledBoxes) {
+    const struct {
+        const char* before;
+        const char* typed;
+        QStringList boxes;
+    } cases[] = {
+        {"0.0.0.0", "10.0.0.7", {"10", "0", "0", "7"}},
+        {"1.1.1.1", "10.2.3.4", {"10", "2", "3", "4"}},
+        {"192.168.2.205", "127.0.0.1", {"127", "0", "0", "1"}},
+        {"192.168.2.205", "10.20", {"10", "20", "2", "205"}},  // the rest kept as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " <- " + c.typed);
+        auto echo = std::make_unique<FakeEcho>(EchoOutcome::Reply);
+        FakeEcho* requests = echo.get();
+        dialog->Ping = std::move(echo);
+        started.clear();
+        state.LastIpAddress = c.before;
+        Show(1);
+        ASSERT_EQ(Boxes(), QString(c.before).split('.'));
+        Type(c.typed);
+        EXPECT_EQ(Boxes(), c.boxes);
+        dialog->Btn_Update->click();
+        const QString address = c.boxes.join('.');
+        ASSERT_FALSE(requests->targets.empty());
+        quint32 pinged = 0;
+        for (const QString& box : c.boxes) pinged = pinged << 8 | box.toUInt();
+        EXPECT_EQ(requests->targets[0], pinged);
+        JobSettings job{address, 0, true, state.MasterDir, state.ProjectDir};
+        EXPECT_EQ(Read_File(Job_File_Path(dir.path())), Job_File_Contents(job));
+        EXPECT_EQ(started.size(), 1u);
+        dialog->hide();
+    }
+}
+
 TEST_F(BootDialog, TabOrderFollowsThePanelsOfTheForm) {
     Show(1);
     EXPECT_EQ(Next_Tab_Stop(dialog->E_IP[0]), dialog->E_IP[1]);
@@ -175,11 +213,12 @@ TEST_F(BootDialog, SerialFormShowsThePortsAndTheRunsChoices) {
     EXPECT_EQ(dialog->P_Options->y(), 69 + 51);
     EXPECT_FALSE(dialog->P_IP_Address->isVisible());
     EXPECT_EQ(dialog->CB_COM_Port->count(), 2);
-    EXPECT_EQ(dialog->CB_COM_Port->currentText(), On_Windows() ? "COMttyS0" : "ttyS0");
+    // The USB adapter is chosen before the built-in port.
+    EXPECT_EQ(dialog->CB_COM_Port->currentText(), On_Windows() ? "COMttyUSB1" : "ttyUSB1");
     EXPECT_EQ(dialog->CB_Update_Options->currentIndex(), 2);
     EXPECT_FALSE(dialog->CB_Update_Option_Read_Back->isChecked());
 
-    ports = {"ttyACM0"};
+    ports = {{"ttyACM0"}};
     dialog->Btn_COM_List->click();
     EXPECT_EQ(dialog->CB_COM_Port->count(), 1);
     ports.clear();
@@ -188,7 +227,7 @@ TEST_F(BootDialog, SerialFormShowsThePortsAndTheRunsChoices) {
     EXPECT_EQ(dialog->CB_COM_Port->currentIndex(), -1);
 }
 
-TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
+TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheChosenPort) {
     if (On_Windows()) GTEST_SKIP() << "device names are a POSIX matter";
     Show(0);
     dialog->CB_Update_Options->setCurrentIndex(2);
@@ -199,7 +238,7 @@ TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheFirstPort) {
     EXPECT_EQ(started[0].tipo, 0);
     EXPECT_EQ(
         started[0].arguments.list,
-        QStringList({"/dev/ttyS0", "NO", "NO", "PW", "NO", dir.filePath("MASTER/rud52836.sim"),
+        QStringList({"/dev/ttyUSB1", "NO", "NO", "PW", "NO", dir.filePath("MASTER/rud52836.sim"),
                      dir.filePath("PROJECTS/Line 1/bin/bank.bin")}));
     EXPECT_EQ(state.UpdateOptionIndex, 2);
     EXPECT_FALSE(state.ReadBack);

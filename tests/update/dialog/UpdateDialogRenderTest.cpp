@@ -23,7 +23,7 @@ TEST(UpdateDialogRendering, BothFormsShowTheirWholeTexts) {
     state.LastIpAddress = "192.168.2.205";
     state.ReadBack = true;
     TFBoot dialog(state);
-    dialog.Com_Ports = [] { return QStringList{"ttyS0", "ttyUSB0"}; };
+    dialog.Com_Ports = [] { return PortList{{"ttyS0"}, {"ttyUSB0"}}; };
 
     dialog.Form_Type = 0;
     dialog.show();
