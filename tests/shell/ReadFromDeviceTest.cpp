@@ -206,7 +206,7 @@ TEST_F(ReadFromDevice, PortThatCannotBeUsedIsNamedInItalian) {
         if (c.said.isEmpty() && On_Windows()) continue;  // a typed device path is POSIX's
         Start_With_Device(QByteArray());
         // Windows' port choice takes no typed port: the missing one is listed.
-        if (On_Windows()) FRead_Device->Com_Ports = [] { return QStringList{"250"}; };
+        if (On_Windows()) FRead_Device->Com_Ports = [] { return PortList{{"250"}}; };
         Read_Language_File(state, QStringLiteral(APP_DIR "/LANGUAGE/Italian.lng"));
         exitCode = c.exitCode;
         messages.shown.clear();

@@ -299,7 +299,8 @@ TEST_F(BootDialog, SerialUpdateStoppedDuringAWriteIsSaidAgain) {
 // that did not answer on a port that is there is left to SerialFlasher's own window.
 TEST_F(BootDialog, PortThatCannotBeUsedIsNamedInItalian) {
     Read_Language_File(state, QStringLiteral(APP_DIR "/LANGUAGE/Italian.lng"));
-    const QString port = On_Windows() ? "COMttyS0" : "ttyS0";
+    // The dialog opens on the USB adapter of the fixture's ports.
+    const QString port = On_Windows() ? "COMttyUSB1" : "ttyUSB1";
     struct Case {
         const char* name;
         int exitCode;
