@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
@@ -280,4 +281,36 @@ TEST_F(VerifyDevice, EthernetConfigurationComparesWithFilesOnly) {
     EXPECT_TRUE(started.empty());
     const QString file = QDir::toNativeSeparators(dir.file("PROJECTS/Ethernet/bin/bankK.bin"));
     EXPECT_EQ(messages.texts(), QStringList{state.text(605).arg(file, "Ethernet")});
+}
+
+// One Enter starts one read, however often the dialog was shown before and wherever in the
+// port choice the key lands (the choice itself or the line edit inside it).
+TEST_F(VerifyDevice, OneReadPerEnter) {
+    Device_Holds(Block_Of(Image_Of(ours, false)));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> target;
+    } cases[] = {
+        {"the port choice", [] { return FVerify_Device->CB_COM_Port; }},
+        {"its line edit",
+         [] {
+             QWidget* typed = FVerify_Device->CB_COM_Port->lineEdit();
+             return typed ? typed : FVerify_Device->CB_COM_Port;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(testing::Message() << c.name << ", showing " << showing);
+            started.clear();
+            messages.shown.clear();
+            ModalWatcher dialogs;
+            dialogs.Then([&](QDialog*) {
+                QApplication::setActiveWindow(FVerify_Device);
+                Press(c.target(), Qt::Key_Return);
+            });
+            FFabricoreFirmWare->Btn_Verify->click();
+            EXPECT_EQ(started.size(), 1u);
+            EXPECT_EQ(messages.shown.size(), 1u);
+        }
+    }
 }
