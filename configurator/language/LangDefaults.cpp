@@ -324,6 +324,9 @@ constexpr DefaultText kDefaultTexts[] = {
     {622, "Cannot start the program %1: the file is not an executable program."},
     {623, "Cannot start the program %1: %2"},
 
+    {624, "SerialFlasher has not finished writing into the device on %1 and still holds the port, so the device was not verified again. Wait until SerialFlasher has ended, then verify again."},
+    {625, "The configuration could not be written into the device on %1 (SerialFlasher ended with exit code %2). The device was not verified again."},
+
     {1000, "Update Device by Serial"},
     {1001, "Update Device Using the Serial Port"},
     {1002, "Update Device by Ethernet (UDP)"},

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/OpResult.h"
+#include "update/ProgramStart.h"
 #include "update/UpdaterCommand.h"
 
 struct AppState;
@@ -12,9 +13,10 @@ struct AppState;
 // Reading a device's configuration block through SerialFlasher, for Read from Device and
 // Verify Device.
 
-// Starts a program and waits for it (the main window's Start_Program).
+// Starts a program and waits for it (the main window's Run_Program): whether it started,
+// ended within the wait, and with which code.
 using ProgramStarter =
-    std::function<void(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
+    std::function<ProgramRun(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
 
 // Reads the configuration block of the device on `portShown` with SerialFlasher's read
 // mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails only when

@@ -55,6 +55,8 @@ constexpr int kSlotVerifyNothingRead = 600;
 constexpr int kSlotEqualDevice = 604;
 constexpr int kSlotEqualFile = 605;
 constexpr int kSlotNameLabel = 615;
+constexpr int kSlotWriteStillRunning = 624;
+constexpr int kSlotWriteFailed = 625;
 
 bool Is_Parameter_File(const QString& path) {
     return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
@@ -242,10 +244,23 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
         Show_Failure(this, state_, built);
         return;
     }
+    // Unattended, so that SerialFlasher ends by itself and lets go of the port: the verify
+    // that follows needs it.
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
-    if (Start_Program) {
-        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
-                      Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir), 0);
+    if (!Start_Program) return;
+    const ProgramRun run = Start_Program(
+        Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
+        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir)), 0);
+    if (!run.started) return;  // already said why
+    if (!run.ended) {
+        // SerialFlasher still holds the port: reading it now would find nothing.
+        Messages().Warning(this, state_.text(kSlotWriteStillRunning).arg(port));
+        return;
+    }
+    if (run.exitCode != 0) {
+        const QString code = run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-");
+        Messages().Error(this, state_.text(kSlotWriteFailed).arg(port, code));
+        return;
     }
     // What the device holds now.
     Verify_Port(port);

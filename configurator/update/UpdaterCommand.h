@@ -47,6 +47,10 @@ ProgramArguments Serial_Flasher_Command(const QString& portShown, const QString&
 // port becomes a device as in Serial_Flasher_Command.
 ProgramArguments Serial_Flasher_Read_Command(const QString& portShown, const QString& file);
 
+// `command` run unattended: SerialFlasher ends by itself when it is done
+// ("--close-when-done"), so that its end can be waited for.
+ProgramArguments Unattended(ProgramArguments command);
+
 // The file of an updater program in the program folder ("SerialFlasher", "LanFlasher"),
 // with ".exe" on Windows.
 QString Updater_Program(const QString& appDir, const QString& name);

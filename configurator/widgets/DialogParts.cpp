@@ -76,6 +76,7 @@ ProgramStarter Waiting_Program_Starter(QWidget* parent, const AppState& state) {
     return [parent, &state](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
         if (!run.started) Show_Failure(parent, state, run.error);
+        return run;
     };
 }
 

@@ -71,6 +71,7 @@ TEST_F(FolderModes, EveryWayOfMakingAConfigurationFollowsTheUmask) {
              FVerify_Device->Com_Ports = [] { return QStringList{"ttyUSB0"}; };
              FVerify_Device->Start_Program = [&](const QString&, const ProgramArguments& p, int) {
                  if (p.list.value(1) == "--read-project") ::Write_File(p.list.value(2), otherBlock);
+                 return Ended_Run();
              };
              FVerify_Device->Ask_Name = [name] { return name; };
              ModalWatcher dialogs;

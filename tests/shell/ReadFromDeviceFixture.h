@@ -53,6 +53,7 @@ struct ReadFromDevice : ShellFixture {
                                                     int) {
             started = p.list;
             if (!block.isEmpty()) ::Write_File(p.list.value(2), block);
+            return Ended_Run();
         };
     }
 

@@ -182,7 +182,10 @@ TEST_F(ReadFromDevice, FromFileRefusesWhatIsNoImageFile) {
 TEST_F(ReadFromDevice, OneReadPerEnter) {
     Start_With_Device(kBlock);
     int starts = 0;
-    FRead_Device->Start_Program = [&](const QString&, const ProgramArguments&, int) { ++starts; };
+    FRead_Device->Start_Program = [&](const QString&, const ProgramArguments&, int) {
+        ++starts;
+        return Ended_Run();
+    };
     const struct {
         const char* name;
         std::function<QWidget*()> target;

@@ -60,6 +60,7 @@ struct VerifyDevice : VerifyDeviceFixture {
             if (p.list.value(1) == "--read-project" && !block.isEmpty()) {
                 ::Write_File(p.list.value(2), block);
             }
+            return Ended_Run();
         };
     }
 
@@ -312,5 +313,50 @@ TEST_F(VerifyDevice, OneReadPerEnter) {
             EXPECT_EQ(started.size(), 1u);
             EXPECT_EQ(messages.shown.size(), 1u);
         }
+    }
+}
+
+// Write This Configuration runs SerialFlasher unattended and reads the device again only once
+// that SerialFlasher has ended well: a SerialFlasher still running holds the port, and a
+// failed write is said as such rather than as a device that holds nothing.
+TEST_F(VerifyDevice, WriteEndsBeforeTheDeviceIsReadAgain) {
+    const QByteArray deviceBlock = Block_Of(Image_Of(other, false));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    ProgramRun stillRunning;
+    stillRunning.started = true;
+    struct Case {
+        const char* name;
+        ProgramRun write;    // how the write's SerialFlasher ended
+        std::size_t starts;  // SerialFlasher starts in all: read, write, read again
+        QStringList texts;   // the messages after the table
+    } cases[] = {
+        {"ended well", Ended_Run(0), 3, {}},
+        {"still running at the end of the wait", stillRunning, 2, {state.text(624).arg(port)}},
+        {"no device", Ended_Run(3), 2, {state.text(625).arg(port, "3")}},
+        {"transfer failed", Ended_Run(5), 2, {state.text(625).arg(port, "5")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        messages.shown.clear();
+        Device_Holds(deviceBlock);
+        FVerify_Device->Start_Program = [&](const QString&, const ProgramArguments& p, int) {
+            started.push_back(p.list);
+            if (p.list.value(1) == "--read-project") {
+                ::Write_File(p.list.value(2), deviceBlock);
+                return Ended_Run();
+            }
+            return c.write;
+        };
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+        dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Write->click(); });
+        dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Close->click(); });
+        FFabricoreFirmWare->Btn_Verify->click();
+        ASSERT_EQ(started.size(), c.starts);
+        EXPECT_EQ(started[1].mid(1, 4), (QStringList{"NO", "NO", "PW", "PR"}));
+        EXPECT_EQ(started[1].value(7), "--close-when-done");
+        EXPECT_EQ(started[1].size(), 8);
+        EXPECT_EQ(messages.texts(), c.texts);
     }
 }
