@@ -326,6 +326,16 @@ constexpr DefaultText kDefaultTexts[] = {
 
     {624, "SerialFlasher has not finished writing into the device on %1 and still holds the port, so the device was not verified again. Wait until SerialFlasher has ended, then verify again."},
     {625, "The configuration could not be written into the device on %1 (SerialFlasher ended with exit code %2). The device was not verified again."},
+    {626, "Also compare the firmware with the file in MASTER"},
+    {627, "Also reads the device's firmware section and compares it with the firmware file in MASTER (takes longer)"},
+    {628, "The device on %1 holds the configuration %2. Only the configuration was compared, not the firmware."},
+    {629, "The device on %1 holds the configuration %2 and the firmware %3: both were compared."},
+    {630, "The device on %1 holds the configuration %2, but its firmware differs from %3."},
+    {631, "The firmware cannot be compared: the file %1 does not exist. Nothing was read."},
+    {632, "The device on %1 holds the configuration %2, but its firmware could not be compared with %3 (SerialFlasher ended with exit code %4)."},
+    {633, "The firmware in the device is the same as %1."},
+    {634, "The firmware in the device differs from %1."},
+    {635, "The firmware in the device could not be compared with %1 (SerialFlasher ended with exit code %2)."},
 
     {1000, "Update Device by Serial"},
     {1001, "Update Device Using the Serial Port"},

@@ -1,6 +1,7 @@
 // Verify Device: the comparison of the open configuration with a device or a file, and the
 // dialogs that show it.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,7 +175,7 @@ TEST_F(VerifyDevice, EnterVerifiesAndAnEqualDeviceIsNamed) {
     EXPECT_TRUE(focusAtStart == FVerify_Device->CB_COM_Port ||
                 focusAtStart == FVerify_Device->CB_COM_Port->lineEdit());
     const QString port = On_Windows() ? "COM3" : "ttyUSB0";
-    EXPECT_EQ(messages.texts(), QStringList{state.text(604).arg(port, "Line 1")});
+    EXPECT_EQ(messages.texts(), QStringList{state.text(628).arg(port, "Line 1")});
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].value(1), "--read-project");
 
@@ -359,4 +360,103 @@ TEST_F(VerifyDevice, WriteEndsBeforeTheDeviceIsReadAgain) {
         EXPECT_EQ(started[1].size(), 8);
         EXPECT_EQ(messages.texts(), c.texts);
     }
+}
+
+// The result says what was compared. "Also compare the firmware" is off at first; ticked, it
+// starts SerialFlasher's firmware verify on the same port after the configuration's read, and
+// the result covers both: one message for an equal configuration, a line above the table of
+// differences otherwise.
+TEST_F(VerifyDevice, TheResultNamesWhatWasCompared) {
+    const QByteArray equal = Block_Of(Image_Of(ours, false));
+    const QByteArray different = Block_Of(Image_Of(other, false));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    const QString firmware = QDir::toNativeSeparators(dir.file("MASTER/rud52836.sim"));
+    const QStringList none;
+    struct Case {
+        const char* name;
+        bool asked;
+        bool firmwareFile;  // whether MASTER holds it
+        QByteArray block;
+        int firmwareExit;  // of the firmware verify
+        std::size_t starts;
+        QStringList texts;     // the messages
+        QString firmwareLine;  // above the table; empty: no table or no line
+    } cases[] = {
+        {"configuration only", false, true, equal, 0, 1, {state.text(628).arg(port, "Line 1")}, {}},
+        {"both the same",
+         true,
+         true,
+         equal,
+         0,
+         2,
+         {state.text(629).arg(port, "Line 1", firmware)},
+         {}},
+        {"firmware differs",
+         true,
+         true,
+         equal,
+         6,
+         2,
+         {state.text(630).arg(port, "Line 1", firmware)},
+         {}},
+        {"firmware not compared",
+         true,
+         true,
+         equal,
+         5,
+         2,
+         {state.text(632).arg(port, "Line 1", firmware, "5")},
+         {}},
+        {"no firmware file", true, false, equal, 0, 0, {state.text(631).arg(firmware)}, {}},
+        {"configuration differs, firmware the same", true, true, different, 0, 2, none,
+         state.text(633).arg(firmware)},
+        {"both differ", true, true, different, 6, 2, none, state.text(634).arg(firmware)},
+        {"configuration differs, firmware not asked", false, true, different, 0, 1, none, {}},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+    bool offAtFirst = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.file("MASTER/rud52836.sim"));
+        if (c.firmwareFile) Write_File("MASTER/rud52836.sim", "firmware");
+        started.clear();
+        messages.shown.clear();
+        Device_Holds(c.block);
+        FVerify_Device->Start_Program = [&](const QString&, const ProgramArguments& p, int) {
+            started.push_back(p.list);
+            if (p.list.value(1) == "--read-project") {
+                ::Write_File(p.list.value(2), c.block);
+                return Ended_Run();
+            }
+            return Ended_Run(c.firmwareExit);
+        };
+        QString intro;
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            if (&c == &cases[0]) offAtFirst = !FVerify_Device->CB_Verify_Firmware->isChecked();
+            FVerify_Device->CB_Verify_Firmware->setChecked(c.asked);
+            FVerify_Device->Btn_Verify->click();
+        });
+        dialogs.Then([&](QDialog*) {
+            intro = FVerify_Device->FResult->L_Intro->text();
+            FVerify_Device->FResult->Btn_Close->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+        ASSERT_EQ(started.size(), c.starts);
+        if (c.starts == 2) {
+            const QString device = On_Windows() ? "\\\\.\\COM3" : "/dev/ttyUSB0";
+            EXPECT_EQ(started[1],
+                      (QStringList{device, "--verify-firmware",
+                                   QDir::toNativeSeparators(dir.file("MASTER/rud52836.sim")),
+                                   "--close-when-done"}));
+        }
+        EXPECT_EQ(messages.texts(), c.texts);
+        if (!c.firmwareLine.isEmpty()) {
+            EXPECT_TRUE(intro.startsWith(c.firmwareLine + "\n")) << intro.toStdString();
+        } else if (c.block == different) {
+            EXPECT_TRUE(intro.startsWith(state.text(606).section('%', 0, 0)))
+                << intro.toStdString();
+        }
+    }
+    EXPECT_TRUE(offAtFirst);
 }
