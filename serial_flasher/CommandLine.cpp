@@ -25,6 +25,8 @@ UpdateOptions Parse_Command_Line(const QStringList& arguments) {
     options.CloseWhenDone = positional.removeAll(kCloseWhenDoneOption) > 0;
     options.ReadProject = Take_File_Option(positional, kReadProjectOption, options.Read_File);
     options.VerifyProject = Take_File_Option(positional, kVerifyProjectOption, options.Verify_File);
+    options.VerifyFirmware =
+        Take_File_Option(positional, kVerifyFirmwareOption, options.Firmware_Verify_File);
 
     options.PCount = static_cast<int>(positional.size());
     options.Com_Port = positional.value(0);
@@ -37,15 +39,26 @@ UpdateOptions Parse_Command_Line(const QStringList& arguments) {
     return options;
 }
 
+namespace {
+
+int Reads_Asked(const UpdateOptions& options) {
+    return int(options.ReadProject) + int(options.VerifyProject) + int(options.VerifyFirmware);
+}
+
+}  // namespace
+
 UpdateMode Mode_Of(const UpdateOptions& options) {
-    if (options.ReadProject || options.VerifyProject) {
+    if (Reads_Asked(options) > 0) {
         // A read or a verify is never mixed with an update or with each other: the port is
         // its only other argument.
-        const QString& file = options.ReadProject ? options.Read_File : options.Verify_File;
-        const bool sound = !(options.ReadProject && options.VerifyProject) && options.PCount == 1 &&
+        const QString& file = options.ReadProject     ? options.Read_File
+                              : options.VerifyProject ? options.Verify_File
+                                                      : options.Firmware_Verify_File;
+        const bool sound = Reads_Asked(options) == 1 && options.PCount == 1 &&
                            !options.Com_Port.isEmpty() && !file.isEmpty();
         if (!sound) return UpdateMode::NoUpdate;
-        return options.ReadProject ? UpdateMode::Read : UpdateMode::Verify;
+        if (options.ReadProject) return UpdateMode::Read;
+        return options.VerifyProject ? UpdateMode::Verify : UpdateMode::VerifyFirmware;
     }
     if (options.PCount == 0) return UpdateMode::Service;
     if (options.PFirm || options.PProj) return UpdateMode::Auto;
@@ -53,13 +66,13 @@ UpdateMode Mode_Of(const UpdateOptions& options) {
 }
 
 bool Runs_Sequence(UpdateMode mode) {
-    return mode == UpdateMode::Auto || mode == UpdateMode::Read || mode == UpdateMode::Verify;
+    return mode == UpdateMode::Auto || mode == UpdateMode::Read || mode == UpdateMode::Verify ||
+           mode == UpdateMode::VerifyFirmware;
 }
 
 QString Command_Line_Error(const UpdateOptions& options) {
-    if (options.ReadProject && options.VerifyProject) {
-        return QString::fromLatin1(kReadAndVerifyText);
-    }
+    if (Reads_Asked(options) > 1) return QString::fromLatin1(kReadAndVerifyText);
+    if (options.VerifyFirmware) return QString::fromLatin1(kBadVerifyFirmwareText);
     if (options.ReadProject) return QString::fromLatin1(kBadReadText);
     return QString::fromLatin1(options.VerifyProject ? kBadVerifyText : kNoUpdateText);
 }

@@ -7,7 +7,9 @@
 // firmware file, project file; a missing argument counts as empty. The extra argument
 // "--close-when-done" runs the program unattended. "--read-project FILE" with the port
 // alone reads the configuration block of the project section into FILE instead;
-// "--verify-project FILE" with the port alone reads it and compares it with FILE.
+// "--verify-project FILE" with the port alone reads it and compares it with FILE;
+// "--verify-firmware FILE" with the port alone reads as much of the firmware section as FILE
+// holds and compares it with FILE.
 struct UpdateOptions {
     int PCount = 0;  // positional arguments given
     QString Com_Port;
@@ -18,30 +20,36 @@ struct UpdateOptions {
     QString Firm_File;
     QString Proj_File;
     bool CloseWhenDone = false;
-    bool ReadProject = false;    // "--read-project" was given
-    QString Read_File;           // the file named after it
-    bool VerifyProject = false;  // "--verify-project" was given
-    QString Verify_File;         // the file named after it
+    bool ReadProject = false;      // "--read-project" was given
+    QString Read_File;             // the file named after it
+    bool VerifyProject = false;    // "--verify-project" was given
+    QString Verify_File;           // the file named after it
+    bool VerifyFirmware = false;   // "--verify-firmware" was given
+    QString Firmware_Verify_File;  // the file named after it
 };
 
 enum class UpdateMode {
-    Service,   // no argument: the empty service panel
-    Auto,      // "FW" or "PW": the automatic sequence
-    NoUpdate,  // arguments, but nothing to write, or a read without its port or file
-    Read,      // "--read-project FILE" with the port: read the configuration block
-    Verify,    // "--verify-project FILE" with the port: compare the block with FILE
+    Service,         // no argument: the empty service panel
+    Auto,            // "FW" or "PW": the automatic sequence
+    NoUpdate,        // arguments, but nothing to write, or a read without its port or file
+    Read,            // "--read-project FILE" with the port: read the configuration block
+    Verify,          // "--verify-project FILE" with the port: compare the block with FILE
+    VerifyFirmware,  // "--verify-firmware FILE" with the port: compare the firmware with FILE
 };
 
 inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kReadProjectOption[] = "--read-project";
 inline constexpr char kVerifyProjectOption[] = "--verify-project";
+inline constexpr char kVerifyFirmwareOption[] = "--verify-firmware";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 inline constexpr char kBadReadText[] =
     "Error!!! --read-project needs the port and one file name, and no update words.";
 inline constexpr char kBadVerifyText[] =
     "Error!!! --verify-project needs the port and one file name, and no update words.";
 inline constexpr char kReadAndVerifyText[] =
-    "Error!!! --read-project and --verify-project cannot be given together.";
+    "Error!!! --read-project, --verify-project and --verify-firmware cannot be given together.";
+inline constexpr char kBadVerifyFirmwareText[] =
+    "Error!!! --verify-firmware needs the port and one file name, and no update words.";
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)

@@ -30,7 +30,8 @@ int UpdateSequence::Exit_Code() const {
     const bool allOk = codes_.init == kInitOk && (!options_.PFirm || codes_.firmware == kStepOk) &&
                        (!options_.PProj || codes_.project == kStepOk) &&
                        (!options_.ReadProject || codes_.project == kStepOk) &&
-                       (!options_.VerifyProject || codes_.project == kStepOk);
+                       (!options_.VerifyProject || codes_.project == kStepOk) &&
+                       (!options_.VerifyFirmware || codes_.firmware == kStepOk);
     return allOk ? kExitOk : kExitStopped;
 }
 
@@ -92,7 +93,7 @@ void UpdateSequence::Auto_Sequence() {
 }
 
 void UpdateSequence::Run_Steps() {
-    codes_ = {kInitWaiting, options_.PFirm ? kStepWaiting : kStepNotUsed,
+    codes_ = {kInitWaiting, options_.PFirm || options_.VerifyFirmware ? kStepWaiting : kStepNotUsed,
               options_.PProj || options_.ReadProject || options_.VerifyProject ? kStepWaiting
                                                                                : kStepNotUsed};
     Show();
@@ -126,6 +127,10 @@ void UpdateSequence::Run_Steps() {
     }
     if (options_.VerifyProject) {
         Verify_Project_Block();
+        return;
+    }
+    if (options_.VerifyFirmware) {
+        Verify_Firmware();
         return;
     }
     if (!Files_Fit()) return;
@@ -315,6 +320,62 @@ void UpdateSequence::Verify_Project_Block() {
         return;
     }
     Set_Code(Phase::Project, kStepOk);
+}
+
+void UpdateSequence::Verify_Firmware() {
+    // The file is checked as a firmware file to be written is, before anything is asked.
+    const QString& file = options_.Firmware_Verify_File;
+    const FileCheck check = Check_Update_File(file, kFirmwareSection, "Firmware file");
+    if (check.problem != UpdateFileProblem::None) {
+        host_.Report_Problem(check.problem == UpdateFileProblem::Missing
+                                 ? "Firmware file " + QDir::toNativeSeparators(file) + " not found."
+                                 : check.reason);
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Firmware,
+                 check.problem == UpdateFileProblem::Missing ? kStepFileNotFound : kStepError);
+        return;
+    }
+    // What is read passes through the temporary folder: the file's folder may be read-only.
+    const QString partial = Create_Partial_File(QDir::temp().filePath("SerialFlasher-firmware"));
+    if (partial.isEmpty()) {
+        host_.Report_Problem("Cannot create a file in " +
+                             QDir::toNativeSeparators(QDir::tempPath()) + ".");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Firmware, kStepError);
+        return;
+    }
+    host_.Set_Progress(0);
+    link_->filename = partial;
+    const int size = static_cast<int>(QFileInfo(file).size());
+    const bool started = link_->read_mem_prg(kFirmwareSection, size) == kAccepted;
+    if (!started) Failed(kExitFileProblem);
+    Set_Code(Phase::Firmware, started ? kStepReading : kStepError);
+    if (started) host_.Start_Progress_Timer();
+    Wait_For_Transfer();
+    link_->blocca_operazioni();  // releases the file before it is compared or removed
+    if (stopped_ || !started) {
+        QFile::remove(partial);
+        return;
+    }
+    if (link_->File_Failed() || link_->Transfer_Aborted()) {
+        const bool fileFailed = link_->File_Failed();
+        if (fileFailed) {
+            host_.Report_Problem("Cannot write the file " + QDir::toNativeSeparators(partial) +
+                                 ": " + link_->File_Error());
+        }
+        QFile::remove(partial);
+        Failed(fileFailed ? kExitFileProblem : Transfer_Failure());
+        Set_Code(Phase::Firmware, kStepError);
+        return;
+    }
+    // Compare_Files removes the file it was given.
+    const bool same = Compare_Files(file, partial);
+    if (!same) {
+        host_.Report_Problem("The device's firmware differs from " +
+                             QDir::toNativeSeparators(file) + ".");
+        Failed(kExitReadBackDiffers);
+    }
+    Set_Code(Phase::Firmware, same ? kStepOk : kStepErrorAfterRead);
 }
 
 std::optional<QByteArray> UpdateSequence::Read_Configuration_Block(const QString& partial) {

@@ -85,6 +85,9 @@ class UpdateSequence {
     // Reads the configuration block and compares it with the verify file, zero-padded to
     // the block (command line "--verify-project"). Nothing is written to the device.
     void Verify_Project_Block();
+    // Reads as much of the firmware section as the verify file holds and compares it with
+    // the file (command line "--verify-firmware"). Nothing is written to the device.
+    void Verify_Firmware();
     // Reads the configuration block through the new file `partial`, which is removed
     // afterwards. Nothing when the read failed or was stopped; the row and the exit code
     // then say why.

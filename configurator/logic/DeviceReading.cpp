@@ -23,7 +23,8 @@ OpResult Read_Device_Block(const AppState& state, const QString& portShown,
     std::optional<int> exitCode;
     if (start) {
         exitCode = start(Updater_Program(state.AppDir, QStringLiteral("SerialFlasher")),
-                         Serial_Flasher_Read_Command(portShown, file), 0);
+                         Serial_Flasher_Read_Command(portShown, file), 0)
+                       .exitCode;
     }
     if (OpResult portProblem = Port_Problem(exitCode, portShown, Port_Facts(portShown));
         !portProblem.ok())

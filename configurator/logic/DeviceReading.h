@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/OpResult.h"
+#include "update/ProgramStart.h"
 #include "update/UpdaterCommand.h"
 
 struct AppState;
@@ -13,10 +14,10 @@ struct AppState;
 // Reading a device's configuration block through SerialFlasher, for Read from Device and
 // Verify Device.
 
-// Starts a program and waits for it (the main window's Start_Program); the program's exit
-// code when it ended within the wait.
-using ProgramStarter = std::function<std::optional<int>(
-    const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
+// Starts a program and waits for it (the main window's Run_Program): whether it started,
+// ended within the wait, and with which code.
+using ProgramStarter =
+    std::function<ProgramRun(const QString& NomeSW, const ProgramArguments& Parameter, int tipo)>;
 
 // Reads the configuration block of the device on `portShown` with SerialFlasher's read
 // mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails when no

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "logic/ProjectFolders.h"
+#include "logic/StagingFolder.h"
 #include "settings/ParGenFile.h"
 #include "state/UComon.h"
 
@@ -118,9 +118,9 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
     if (!image.ok()) return OpResult::Failure(Refusal_Message(state, image, kReadRefusalSlots));
 
     // Built in a hidden folder beside its place; removed with `staging` unless renamed.
-    QTemporaryDir staging(Join_Path(state.ProjectsDir, QStringLiteral(".reading-XXXXXX")));
+    StagingFolder staging(state.ProjectsDir, QStringLiteral(".reading-"));
     if (!staging.isValid()) {
-        return System_Write_Failure(state.ProjectsDir, staging.errorString());
+        return Folder_Not_Made_Failure(state.ProjectsDir, state.ProjectsDir);
     }
     if (OpResult written = Write_Configuration(state, staging.path(), image, bytes);
         !written.ok()) {
@@ -133,7 +133,7 @@ OpResult Create_Configuration_From_Image(const AppState& state, const QString& n
     if (!QDir().rename(staging.path(), Join_Path(state.ProjectsDir, name))) {
         return OpResult::Failure(state.text(kSlotNameNotValid));
     }
-    staging.setAutoRemove(false);
+    staging.Keep();
     findings = image.findings;
     return OpResult::Success();
 }

@@ -29,12 +29,12 @@ void Create_Windows(AppState& state, const QString& appDir) {
     FRead_Device = new TFRead_Device(state, FFabricoreFirmWare);
     FRead_Device->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter,
                                      int tipo) {
-        return FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+        return FFabricoreFirmWare->Run_Program(NomeSW, Parameter, tipo);
     };
     FVerify_Device = new TFVerify_Device(state, FFabricoreFirmWare);
     FVerify_Device->Start_Program = [](const QString& NomeSW, const ProgramArguments& Parameter,
                                        int tipo) {
-        return FFabricoreFirmWare->Start_Program(NomeSW, Parameter, tipo);
+        return FFabricoreFirmWare->Run_Program(NomeSW, Parameter, tipo);
     };
 }
 

@@ -411,10 +411,15 @@ void TFFabricoreFirmWare::Change_Language() {
 
 std::optional<int> TFFabricoreFirmWare::Start_Program(const QString& NomeSW,
                                                       const ProgramArguments& Parameter, int tipo) {
+    return Run_Program(NomeSW, Parameter, tipo).exitCode;
+}
+
+ProgramRun TFFabricoreFirmWare::Run_Program(const QString& NomeSW,
+                                            const ProgramArguments& Parameter, int tipo) {
     const ProgramRun run =
         Start_And_Await_Program(NomeSW, Parameter, tipo != 0, Program_Wait_Limit_Ms);
     if (!run.started) Show_Failure(this, state_, run.error);
-    return run.exitCode;
+    return run;
 }
 
 void TFFabricoreFirmWare::Update_Device() {

@@ -44,6 +44,8 @@ class TFFabricoreFirmWare : public QWidget {
     // Returns the program's exit code when it ended within the wait.
     std::optional<int> Start_Program(const QString& NomeSW, const ProgramArguments& Parameter,
                                      int tipo);
+    // As Start_Program, with the whole run: whether it started and ended within the wait.
+    ProgramRun Run_Program(const QString& NomeSW, const ProgramArguments& Parameter, int tipo);
     void Update_Device();
     // Step 2's second button: saves the open configuration's sheet (PDF or CSV) where
     // the user chooses; a file that cannot be written is reported in an error box.

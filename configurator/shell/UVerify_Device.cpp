@@ -1,8 +1,10 @@
 #include "shell/UVerify_Device.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -32,7 +34,10 @@ namespace {
 // Layout, in pixels: the title band, the port row (or, for the Ethernet variant, the line
 // that says why its device cannot be read), the button band; as Read from Device.
 constexpr int kClientWidth = 449;
-constexpr int kClientHeight = kTitleBandHeight + kPortRowHeight + kButtonBandHeight;
+constexpr int kFirmwareRowHeight = 30;
+constexpr int kClientHeight =
+    kTitleBandHeight + kPortRowHeight + kFirmwareRowHeight + kButtonBandHeight;
+constexpr QRect kFirmwareCheckRect(35, 2, 382, 24);
 constexpr QRect kEthernetNoteRect(16, 4, 417, 44);
 
 // Texts shared with Read from Device: the port row and its buttons.
@@ -52,9 +57,24 @@ constexpr int kSlotFileTitle = 597;
 constexpr int kSlotFileFilter = 598;
 constexpr int kSlotEthernetNote = 599;
 constexpr int kSlotVerifyNothingRead = 600;
-constexpr int kSlotEqualDevice = 604;
 constexpr int kSlotEqualFile = 605;
 constexpr int kSlotNameLabel = 615;
+constexpr int kSlotWriteStillRunning = 624;
+constexpr int kSlotWriteFailed = 625;
+constexpr int kSlotVerifyFirmware = 626;
+constexpr int kSlotHintVerifyFirmware = 627;
+constexpr int kSlotEqualConfigurationOnly = 628;
+constexpr int kSlotEqualBoth = 629;
+constexpr int kSlotEqualFirmwareDiffers = 630;
+constexpr int kSlotFirmwareFileMissing = 631;
+constexpr int kSlotEqualFirmwareNotCompared = 632;
+constexpr int kSlotFirmwareSame = 633;
+constexpr int kSlotFirmwareDiffers = 634;
+constexpr int kSlotFirmwareNotCompared = 635;
+
+// SerialFlasher's exit codes of a firmware verify.
+constexpr int kFirmwareEqual = 0;
+constexpr int kFirmwareDifferent = 6;
 
 bool Is_Parameter_File(const QString& path) {
     return path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
@@ -87,6 +107,11 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     L_Ethernet->setTextFormat(Qt::PlainText);
     P_Ethernet->hide();
 
+    P_Firmware =
+        Make_Band(this, kClientWidth, kTitleBandHeight + kPortRowHeight, kFirmwareRowHeight);
+    CB_Verify_Firmware = new QCheckBox(P_Firmware);
+    CB_Verify_Firmware->setGeometry(kFirmwareCheckRect);
+
     const ReadButtons buttons =
         Make_Read_Buttons(this, kClientWidth, kClientHeight - kButtonBandHeight,
                           Button_Icon(ButtonPicture::Verify, kIconSize));
@@ -96,7 +121,8 @@ TFVerify_Device::TFVerify_Device(AppState& state, QWidget* parent)
     Btn_Verify = buttons.action;
 
     setTabOrder(CB_COM_Port, Btn_COM_List);
-    setTabOrder(Btn_COM_List, Btn_Verify);
+    setTabOrder(Btn_COM_List, CB_Verify_Firmware);
+    setTabOrder(CB_Verify_Firmware, Btn_Verify);
     setTabOrder(Btn_Verify, Btn_File);
     setTabOrder(Btn_File, Btn_Cancel);
 
@@ -126,6 +152,8 @@ void TFVerify_Device::Set_Lang() {
     Set_Label_Text(L_SW_Desc, state_.text(kSlotDescription));
     Set_Label_Text(L_COM_Port, state_.text(kSlotPortLabel));
     L_Ethernet->setText(state_.text(kSlotEthernetNote));
+    CB_Verify_Firmware->setText(state_.text(kSlotVerifyFirmware));
+    Set_Hint(CB_Verify_Firmware, state_.text(kSlotHintVerifyFirmware));
     Btn_Verify->setText(state_.text(kSlotVerify));
     Btn_File->setText(state_.text(kSlotFile));
     Btn_Cancel->setText(state_.text(kSlotCancel));
@@ -152,6 +180,7 @@ void TFVerify_Device::FormShow() {
     const bool ethernet = Ethernet_Configuration();
     P_Serial->setVisible(!ethernet);
     P_Ethernet->setVisible(ethernet);
+    P_Firmware->setVisible(!ethernet);
     Btn_Verify->setEnabled(!ethernet);
     // Enter starts what the dialog can do: the verify, or for the Ethernet variant the file.
     Btn_Verify->setDefault(!ethernet);
@@ -184,6 +213,14 @@ void TFVerify_Device::Btn_VerifyClick() {
 }
 
 void TFVerify_Device::Verify_Port(const QString& port) {
+    const bool firmware = CB_Verify_Firmware->isChecked();
+    const QString firmwareFile = Serial_Firmware_File(state_.MasterDir);
+    if (firmware && !QFileInfo(firmwareFile).isFile()) {
+        Messages().Error(
+            this,
+            state_.text(kSlotFirmwareFileMissing).arg(QDir::toNativeSeparators(firmwareFile)));
+        return;
+    }
     QByteArray bytes;
     if (const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes); !read.ok()) {
         Show_Failure(this, state_, read);
@@ -193,7 +230,63 @@ void TFVerify_Device::Verify_Port(const QString& port) {
         Messages().Error(this, state_.text(kSlotVerifyNothingRead).arg(port));
         return;
     }
-    Show_Outcome(Verify_Image(state_, bytes), port, port, bytes);
+    const VerifyOutcome outcome = Verify_Image(state_, bytes);
+    // A device that holds no configuration is said so at once; else the firmware follows.
+    const FirmwareCheck check = firmware && outcome.kind != VerifyOutcome::Kind::Refused
+                                    ? Compare_Firmware(port)
+                                    : FirmwareCheck{};
+    Show_Outcome(outcome, port, port, bytes, check);
+}
+
+FirmwareCheck TFVerify_Device::Compare_Firmware(const QString& port) {
+    using Kind = FirmwareCheck::Kind;
+    if (!Start_Program) return {Kind::NotCompared, QStringLiteral("-")};
+    const ProgramRun run =
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
+                      Serial_Flasher_Firmware_Verify_Command(port, state_.MasterDir), 0);
+    if (run.ended && run.exitCode == kFirmwareEqual) return {Kind::Same, QString()};
+    if (run.ended && run.exitCode == kFirmwareDifferent) return {Kind::Different, QString()};
+    const QString code =
+        run.ended && run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-");
+    return {Kind::NotCompared, code};
+}
+
+void TFVerify_Device::Show_Equal_Device(const QString& port, const FirmwareCheck& firmware) {
+    using Kind = FirmwareCheck::Kind;
+    const QString file = QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir));
+    const QString& name = state_.ProjectName;
+    switch (firmware.kind) {
+        case Kind::NotAsked:
+            Messages().Information(this, state_.text(kSlotEqualConfigurationOnly).arg(port, name));
+            return;
+        case Kind::Same:
+            Messages().Information(this, state_.text(kSlotEqualBoth).arg(port, name, file));
+            return;
+        case Kind::Different:
+            Messages().Warning(this, state_.text(kSlotEqualFirmwareDiffers).arg(port, name, file));
+            return;
+        case Kind::NotCompared:
+            Messages().Warning(
+                this,
+                state_.text(kSlotEqualFirmwareNotCompared).arg(port, name, file, firmware.code));
+            return;
+    }
+}
+
+QString TFVerify_Device::Firmware_Line(const FirmwareCheck& firmware) const {
+    using Kind = FirmwareCheck::Kind;
+    const QString file = QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir));
+    switch (firmware.kind) {
+        case Kind::NotAsked:
+            return QString();
+        case Kind::Same:
+            return state_.text(kSlotFirmwareSame).arg(file);
+        case Kind::Different:
+            return state_.text(kSlotFirmwareDiffers).arg(file);
+        case Kind::NotCompared:
+            return state_.text(kSlotFirmwareNotCompared).arg(file, firmware.code);
+    }
+    return QString();
 }
 
 void TFVerify_Device::Btn_FileClick() {
@@ -214,22 +307,29 @@ void TFVerify_Device::Btn_FileClick() {
 }
 
 void TFVerify_Device::Show_Outcome(const VerifyOutcome& outcome, const QString& source,
-                                   const QString& port, const QByteArray& deviceBytes) {
+                                   const QString& port, const QByteArray& deviceBytes,
+                                   const FirmwareCheck& firmware) {
     const bool fromDevice = !port.isEmpty();
     switch (outcome.kind) {
         case VerifyOutcome::Kind::Refused:
             Messages().Error(this, outcome.refusal);
             return;
         case VerifyOutcome::Kind::Equal:
-            Messages().Information(this, state_.text(fromDevice ? kSlotEqualDevice : kSlotEqualFile)
-                                             .arg(source, state_.ProjectName));
+            if (fromDevice) {
+                Show_Equal_Device(port, firmware);
+            } else {
+                Messages().Information(this,
+                                       state_.text(kSlotEqualFile).arg(source, state_.ProjectName));
+            }
             return;
         case VerifyOutcome::Kind::Different:
             break;
     }
-    const QString intro =
-        state_.text(fromDevice ? kSlotVerifyDifferentDevice : kSlotVerifyDifferentFile)
-            .arg(source, state_.ProjectName);
+    QString intro = state_.text(fromDevice ? kSlotVerifyDifferentDevice : kSlotVerifyDifferentFile)
+                        .arg(source, state_.ProjectName);
+    if (const QString line = Firmware_Line(firmware); !line.isEmpty()) {
+        intro = line + QLatin1Char('\n') + intro;
+    }
     FResult->Show_Outcome(intro, outcome, fromDevice);
     FResult->exec();
     if (!fromDevice) return;
@@ -245,10 +345,23 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
         Show_Failure(this, state_, built);
         return;
     }
+    // Unattended, so that SerialFlasher ends by itself and lets go of the port: the verify
+    // that follows needs it.
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
-    if (Start_Program) {
-        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
-                      Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir), 0);
+    if (!Start_Program) return;
+    const ProgramRun run = Start_Program(
+        Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
+        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir)), 0);
+    if (!run.started) return;  // already said why
+    if (!run.ended) {
+        // SerialFlasher still holds the port: reading it now would find nothing.
+        Messages().Warning(this, state_.text(kSlotWriteStillRunning).arg(port));
+        return;
+    }
+    if (run.exitCode != 0) {
+        const QString code = run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-");
+        Messages().Error(this, state_.text(kSlotWriteFailed).arg(port, code));
+        return;
     }
     // What the device holds now.
     Verify_Port(port);

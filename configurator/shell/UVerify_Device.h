@@ -9,12 +9,19 @@
 #include "logic/VerifyConfiguration.h"
 
 struct AppState;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class TFVerify_Result;
+
+// What the comparison of a device's firmware with MASTER's file found.
+struct FirmwareCheck {
+    enum class Kind { NotAsked, Same, Different, NotCompared } kind = Kind::NotAsked;
+    QString code;  // SerialFlasher's exit code when NotCompared ("-": it did not end)
+};
 
 // The verify dialog: compares the open configuration with what a device holds (read
 // through SerialFlasher, as Read from Device does) or with a file, and shows the result:
@@ -48,6 +55,9 @@ class TFVerify_Device : public QDialog {
     QLabel* L_COM_Port = nullptr;
     QComboBox* CB_COM_Port = nullptr;
     QToolButton* Btn_COM_List = nullptr;
+    // "Also compare the firmware with the file in MASTER": off until the user ticks it.
+    QFrame* P_Firmware = nullptr;
+    QCheckBox* CB_Verify_Firmware = nullptr;
     QFrame* P_Ethernet = nullptr;
     QLabel* L_Ethernet = nullptr;
     QFrame* P_Button = nullptr;
@@ -63,9 +73,16 @@ class TFVerify_Device : public QDialog {
     bool Ethernet_Configuration() const;
     // Reads the device on `port`, compares and shows the outcome.
     void Verify_Port(const QString& port);
+    // Compares the firmware of the device on `port` with MASTER's file through SerialFlasher,
+    // whose window shows the read's progress.
+    FirmwareCheck Compare_Firmware(const QString& port);
     // Shows the outcome; `port` is empty when a file was compared.
     void Show_Outcome(const VerifyOutcome& outcome, const QString& source, const QString& port,
-                      const QByteArray& deviceBytes);
+                      const QByteArray& deviceBytes, const FirmwareCheck& firmware = {});
+    // The outcome of an equal configuration, naming what was compared.
+    void Show_Equal_Device(const QString& port, const FirmwareCheck& firmware);
+    // The line about the firmware above a table of differences; empty when it was not asked.
+    QString Firmware_Line(const FirmwareCheck& firmware) const;
     // Writes this configuration into the device on `port` as Step 3 does, then verifies again.
     void Write_Configuration(const QString& port);
     // Makes a new configuration from `bytes`, with a name asked, and opens it.

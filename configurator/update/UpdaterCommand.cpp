@@ -49,3 +49,10 @@ QStringList Serial_Flasher_Argument_List(const QString& portDevice, const QStrin
     return QStringList{portDevice} + operationWords.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
            QStringList{firmwareFile, configurationFile};
 }
+
+ProgramArguments Unattended(ProgramArguments command) {
+    const QString option = QStringLiteral("--close-when-done");
+    command.list << option;
+    if (!command.commandLine.isEmpty()) command.commandLine += QLatin1Char(' ') + option;
+    return command;
+}

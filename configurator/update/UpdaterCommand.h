@@ -47,6 +47,18 @@ ProgramArguments Serial_Flasher_Command(const QString& portShown, const QString&
 // port becomes a device as in Serial_Flasher_Command.
 ProgramArguments Serial_Flasher_Read_Command(const QString& portShown, const QString& file);
 
+// The serial firmware file in `masterDir` (MASTER/rud52836.sim), as the update uses it.
+QString Serial_Firmware_File(const QString& masterDir);
+
+// The SerialFlasher start that compares the device's firmware section with the serial
+// firmware file in `masterDir` (unattended: it ends by itself), from the port shown or typed.
+ProgramArguments Serial_Flasher_Firmware_Verify_Command(const QString& portShown,
+                                                        const QString& masterDir);
+
+// `command` run unattended: SerialFlasher ends by itself when it is done
+// ("--close-when-done"), so that its end can be waited for.
+ProgramArguments Unattended(ProgramArguments command);
+
 // The file of an updater program in the program folder ("SerialFlasher", "LanFlasher"),
 // with ".exe" on Windows.
 QString Updater_Program(const QString& appDir, const QString& name);

@@ -29,6 +29,17 @@ ProgramArguments Serial_Flasher_Read_Command(const QString& portShown, const QSt
             QString()};
 }
 
+QString Serial_Firmware_File(const QString& masterDir) {
+    return QDir(masterDir).filePath(QStringLiteral("rud52836.sim"));
+}
+
+ProgramArguments Serial_Flasher_Firmware_Verify_Command(const QString& portShown,
+                                                        const QString& masterDir) {
+    return {{Port_Device(portShown.trimmed()), QStringLiteral("--verify-firmware"),
+             Serial_Firmware_File(masterDir), QStringLiteral("--close-when-done")},
+            QString()};
+}
+
 QString Updater_Program(const QString& appDir, const QString& name) {
     return QDir(appDir).filePath(name);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,30 @@ constexpr int kOkCancelTop = 6;
 constexpr int kOkCancelGap = 8;
 constexpr int kOkCancelIconPixels = 24;
 
+// Presses the window's default button on Return or Enter in an editable port choice and
+// keeps the key from going further.
+class EnterPressesDefault : public QObject {
+  public:
+    explicit EnterPressesDefault(QComboBox* choice) : QObject(choice), choice_(choice) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        for (QPushButton* button : choice_->window()->findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                button->click();
+                break;
+            }
+        }
+        return true;
+    }
+
+  private:
+    QComboBox* choice_;
+};
+
 }  // namespace
 
 QFrame* Make_Band(QWidget* parent, int width, int top, int height) {
@@ -52,7 +77,7 @@ ProgramStarter Waiting_Program_Starter(QWidget* parent, const AppState& state) {
     return [parent, &state](const QString& NomeSW, const ProgramArguments& Parameter, int tipo) {
         const ProgramRun run = Start_And_Await_Program(NomeSW, Parameter, tipo != 0);
         if (!run.started) Show_Failure(parent, state, run.error);
-        return run.exitCode;
+        return run;
     };
 }
 
@@ -108,17 +133,13 @@ PortRow Make_Port_Row(QWidget* parent, int top, int width) {
     // Where device paths are used, a path can also be typed (a pseudo-terminal, say).
     row.choice->setEditable(Port_Choice_Accepts_Typed_Path());
     row.choice->setInsertPolicy(QComboBox::NoInsert);
-    if (QLineEdit* typed = row.choice->lineEdit()) {
-        // An editable choice keeps Return for itself; Enter in it still presses the dialog's
-        // default button, as everywhere else in the dialog.
-        QObject::connect(typed, &QLineEdit::returnPressed, row.choice, [choice = row.choice] {
-            for (QPushButton* button : choice->window()->findChildren<QPushButton*>()) {
-                if (button->isDefault() && button->isEnabled() && button->isVisible()) {
-                    button->click();
-                    return;
-                }
-            }
-        });
+    if (row.choice->lineEdit()) {
+        // An editable choice hands Return to its line edit, which says returnPressed and then
+        // lets the key go on to the dialog: answered in both places, one Enter would start
+        // the dialog's action twice. The key is taken here instead, once.
+        auto* enter = new EnterPressesDefault(row.choice);
+        row.choice->installEventFilter(enter);
+        row.choice->lineEdit()->installEventFilter(enter);
     }
     row.refresh = new QToolButton(row.panel);
     row.refresh->setGeometry(kPortListRect);

@@ -103,7 +103,8 @@ TEST(CommandLine, VerifyProjectTakesThePortAndOneFile) {
          "Error!!! --verify-project needs the port and one file name, and no update words."},
         {{"p", "--read-project", "a", "--verify-project", "b"},
          UpdateMode::NoUpdate,
-         "Error!!! --read-project and --verify-project cannot be given together."},
+         "Error!!! --read-project, --verify-project and --verify-firmware cannot be given "
+         "together."},
     };
     for (const Case& c : cases) {
         const UpdateOptions options = Parse_Command_Line(c.arguments);
@@ -120,4 +121,37 @@ TEST(CommandLine, VerifyProjectTakesThePortAndOneFile) {
     EXPECT_EQ(verify.Com_Port, "p");
     EXPECT_EQ(verify.Verify_File, "f");
     EXPECT_FALSE(verify.ReadProject);
+}
+
+TEST(CommandLine, VerifyFirmwareTakesThePortAndOneFile) {
+    struct Case {
+        QStringList arguments;
+        UpdateMode mode;
+        const char* error;  // for NoUpdate
+    } cases[] = {
+        {{"/dev/ttyUSB0", "--verify-firmware", "/a/MASTER/rud52836.sim"},
+         UpdateMode::VerifyFirmware,
+         ""},
+        {{"--verify-firmware", "f", "p", "--close-when-done"}, UpdateMode::VerifyFirmware, ""},
+        {{"p", "--verify-firmware"},
+         UpdateMode::NoUpdate,
+         "Error!!! --verify-firmware needs the port and one file name, and no update words."},
+        // Never mixed with an update, nor with another read.
+        {{"p", "FW", "NO", "NO", "NO", "fw", "pj", "--verify-firmware", "f"},
+         UpdateMode::NoUpdate,
+         "Error!!! --verify-firmware needs the port and one file name, and no update words."},
+        {{"p", "--verify-project", "a", "--verify-firmware", "b"},
+         UpdateMode::NoUpdate,
+         "Error!!! --read-project, --verify-project and --verify-firmware cannot be given "
+         "together."},
+    };
+    for (const Case& c : cases) {
+        const UpdateOptions options = Parse_Command_Line(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(Mode_Of(options), c.mode) << name;
+        EXPECT_TRUE(options.VerifyFirmware) << name;
+        if (c.mode == UpdateMode::NoUpdate) {
+            EXPECT_EQ(Command_Line_Error(options), c.error) << name;
+        }
+    }
 }

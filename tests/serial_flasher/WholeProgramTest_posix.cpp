@@ -811,6 +811,64 @@ TEST_F(WholeProgram, VerifyModeExitCodes) {
     EXPECT_TRUE(QDir::temp().entryList({"SerialFlasher-verify*"}, QDir::Files).isEmpty());
 }
 
+// "--verify-firmware FILE": as much of the firmware section as FILE holds is compared with
+// it; nothing is written, and the exit code tells equal (0), different (6), no device (3) or
+// a FILE that cannot be used (4, before the device is asked).
+TEST_F(WholeProgram, VerifyFirmwareExitCodes) {
+    const QByteArray firmware = Random_Bytes(3 * kBlockSize + 17, 31);
+    QByteArray oneByteOff = firmware;
+    oneByteOff[2 * kBlockSize + 5] = char(oneByteOff[2 * kBlockSize + 5] ^ 0x10);
+    struct Case {
+        const char* name;
+        bool device;  // false: the port does not exist
+        bool fileThere;
+        QByteArray file;
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"equal", true, true, firmware, "FIRMWARE : OK", kExitOk},
+        {"one byte differs", true, true, oneByteOff, "FIRMWARE : Error After Read",
+         kExitReadBackDiffers},
+        {"no device", false, true, firmware, "INIT : Device Not Found", kExitNoDevice},
+        {"FILE missing", true, false, {}, "FIRMWARE : File Firmware not found", kExitFileProblem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath("firmware.sim");
+        QFile::remove(file);
+        if (c.fileThere) Write_File(file, c.file);
+        std::unique_ptr<bootsim::BootSimServer> device;
+        QString port = dir.filePath("no-such-tty");
+        if (c.device) {
+            device = std::make_unique<bootsim::BootSimServer>(bootsim::ServerOptions{});
+            ASSERT_TRUE(device->start());
+            ASSERT_TRUE(
+                device->writeMemory(bootsim::MemoryType::Program, kFirmwareAddress, firmware));
+            port = device->devicePath();
+        }
+        FlasherRun run;
+        run.Start({port, "--verify-firmware", file});
+        EXPECT_EQ(run.Exit_Code(kRunTimeoutMs), c.exitCode);
+        const QString output = run.Lines().join('\n');
+        EXPECT_TRUE(run.Lines().contains(c.line)) << output.toStdString();
+        EXPECT_TRUE(run.Lines().contains("PROJECT : Not Used")) << output.toStdString();
+        if (c.exitCode == kExitOk) {
+            EXPECT_TRUE(run.Lines().contains("FIRMWARE : Read in Progress..."));
+            EXPECT_EQ(run.Lines().filter("PROGRESS").last(), "PROGRESS FIRMWARE READ 100");
+        }
+        if (device) {
+            EXPECT_EQ(
+                device->readMemory(bootsim::MemoryType::Program, kFirmwareAddress, firmware.size()),
+                firmware);
+            if (c.exitCode == kExitFileProblem) {
+                EXPECT_EQ(device->framesReceived(), 0);
+            }
+            device->stop();
+        }
+    }
+    EXPECT_TRUE(QDir::temp().entryList({"SerialFlasher-firmware*"}, QDir::Files).isEmpty());
+}
+
 // What the run's environment does to it: a signal that was ignored when SerialFlasher started
 // (`nohup`, a script's background job) stays ignored and the update ends well; output into a
 // pipe whose reader goes early (`| head -1`) neither ends nor fails it, and leaves no

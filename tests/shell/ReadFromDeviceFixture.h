@@ -52,10 +52,10 @@ struct ReadFromDevice : ShellFixture {
             return On_Windows() ? PortList{{"3"}, {"4"}} : PortList{{"ttyUSB0"}, {"ttyUSB1"}};
         };
         FRead_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
-                                                    int) -> std::optional<int> {
+                                                    int) {
             started = p.list;
             if (!block.isEmpty()) ::Write_File(p.list.value(2), block);
-            return exitCode;
+            return Ended_Run(exitCode.value_or(0));
         };
     }
 

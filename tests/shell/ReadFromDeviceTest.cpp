@@ -1,4 +1,6 @@
 // Step 1's "Read from Device": the dialog and the configuration it creates.
+#include <functional>
+
 #include "ReadFromDeviceFixture.h"
 #include "language/ULanguage.h"
 
@@ -173,6 +175,46 @@ TEST_F(ReadFromDevice, FromFileRefusesWhatIsNoImageFile) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);
         EXPECT_TRUE(Project_Folders().isEmpty());
+    }
+}
+
+// One Enter starts one read, however often the dialog was shown before and wherever the key
+// lands: the name, the port choice or the line edit inside it.
+TEST_F(ReadFromDevice, OneReadPerEnter) {
+    Start_With_Device(kBlock);
+    int starts = 0;
+    FRead_Device->Start_Program = [&](const QString&, const ProgramArguments&, int) {
+        ++starts;
+        return Ended_Run();
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> target;
+    } cases[] = {
+        {"the name", [] { return FRead_Device->E_Name; }},
+        {"the port choice", [] { return FRead_Device->CB_COM_Port; }},
+        {"its line edit",
+         [] {
+             QWidget* typed = FRead_Device->CB_COM_Port->lineEdit();
+             return typed ? typed : FRead_Device->CB_COM_Port;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(testing::Message() << c.name << ", showing " << showing);
+            starts = 0;
+            messages.shown.clear();
+            ModalWatcher dialogs;
+            dialogs.Then([&](QDialog*) {
+                QApplication::setActiveWindow(FRead_Device);
+                FRead_Device->E_Name->setText("New");
+                Press(c.target(), Qt::Key_Return);
+            });
+            FFabricoreFirmWare->Btn_Read->click();
+            EXPECT_EQ(starts, 1);
+            // Nothing was read: one message saying so.
+            EXPECT_EQ(messages.shown.size(), 1u);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "ReadFromDeviceFixture.h"
 #include "support/SimProcess.h"
 
+#include <functional>
+
 namespace {
 
 // The simulator and the SerialFlasher stand-in (a shell script) need POSIX.
@@ -76,4 +78,44 @@ TEST_F(ReadFromDeviceProgram, ErasedDeviceCreatesNothing) {
     EXPECT_EQ(messages.texts(), QStringList{state.text(521)});
     EXPECT_TRUE(Project_Folders().isEmpty());
     EXPECT_TRUE(state.ProjectName.isEmpty());
+}
+
+// One Enter reads the device once, as one click does: the simulator takes as many frames
+// for each start, whether the read was started with the mouse or with Enter in a field.
+TEST_F(ReadFromDeviceProgram, OneReadPerEnterAtTheDevice) {
+    SimProcess device;
+    const QString log = dir.file("frames.log");
+    ASSERT_TRUE(device.Start({"--log", log}));
+    const auto frames = [&log] { return Read_File(log).count("RX #"); };
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } cases[] = {
+        {"a click", [] { FRead_Device->Btn_Read->click(); }},
+        {"Enter in the port", [] { Press(FRead_Device->CB_COM_Port, Qt::Key_Return); }},
+        {"Enter in the name", [] { Press(FRead_Device->E_Name, Qt::Key_Return); }},
+        {"Enter in the port again", [] { Press(FRead_Device->CB_COM_Port, Qt::Key_Return); }},
+    };
+    Start();
+    FFabricoreFirmWare->Program_Wait_Limit_Ms = 60000;
+    qsizetype perRead = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        const qsizetype before = frames();
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            QApplication::setActiveWindow(FRead_Device);
+            FRead_Device->E_Name->setText("Clone");
+            FRead_Device->CB_COM_Port->setEditText(device.Device());
+            c.start();
+        });
+        FFabricoreFirmWare->Btn_Read->click();
+        // The erased device gives one message per read.
+        EXPECT_EQ(messages.texts(), QStringList{state.text(521)});
+        const qsizetype taken = frames() - before;
+        if (perRead == 0) perRead = taken;
+        EXPECT_GT(taken, 0);
+        EXPECT_EQ(taken, perRead);
+    }
 }

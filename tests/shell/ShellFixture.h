@@ -9,6 +9,16 @@
 #include "support/RecordingMessages.h"
 #include "support/TempAppDir.h"
 #include "support/TestFiles.h"
+#include "update/ProgramStart.h"
+
+// A program run that ended by itself with `code`, as a SerialFlasher stand-in reports it.
+inline ProgramRun Ended_Run(int code = 0) {
+    ProgramRun run;
+    run.started = true;
+    run.ended = true;
+    run.exitCode = code;
+    return run;
+}
 
 // A temporary program folder, recorded message boxes and the seven windows started in it.
 class ShellFixture : public ::testing::Test {

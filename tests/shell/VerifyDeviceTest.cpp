@@ -1,12 +1,14 @@
 // Verify Device: the comparison of the open configuration with a device or a file, and the
 // dialogs that show it.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
@@ -54,12 +56,12 @@ struct VerifyDevice : VerifyDeviceFixture {
             return On_Windows() ? PortList{{"3"}} : PortList{{"ttyUSB0"}};
         };
         FVerify_Device->Start_Program = [this, block](const QString&, const ProgramArguments& p,
-                                                      int) -> std::optional<int> {
+                                                      int) {
             started.push_back(p.list);
             if (p.list.value(1) == "--read-project" && !block.isEmpty()) {
                 ::Write_File(p.list.value(2), block);
             }
-            return exitCode;
+            return Ended_Run(exitCode.value_or(0));
         };
     }
 
@@ -174,7 +176,7 @@ TEST_F(VerifyDevice, EnterVerifiesAndAnEqualDeviceIsNamed) {
     EXPECT_TRUE(focusAtStart == FVerify_Device->CB_COM_Port ||
                 focusAtStart == FVerify_Device->CB_COM_Port->lineEdit());
     const QString port = On_Windows() ? "COM3" : "ttyUSB0";
-    EXPECT_EQ(messages.texts(), QStringList{state.text(604).arg(port, "Line 1")});
+    EXPECT_EQ(messages.texts(), QStringList{state.text(628).arg(port, "Line 1")});
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].value(1), "--read-project");
 
@@ -294,4 +296,180 @@ TEST_F(VerifyDevice, EthernetConfigurationComparesWithFilesOnly) {
     EXPECT_TRUE(started.empty());
     const QString file = QDir::toNativeSeparators(dir.file("PROJECTS/Ethernet/bin/bankK.bin"));
     EXPECT_EQ(messages.texts(), QStringList{state.text(605).arg(file, "Ethernet")});
+}
+
+// One Enter starts one read, however often the dialog was shown before and wherever in the
+// port choice the key lands (the choice itself or the line edit inside it).
+TEST_F(VerifyDevice, OneReadPerEnter) {
+    Device_Holds(Block_Of(Image_Of(ours, false)));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> target;
+    } cases[] = {
+        {"the port choice", [] { return FVerify_Device->CB_COM_Port; }},
+        {"its line edit",
+         [] {
+             QWidget* typed = FVerify_Device->CB_COM_Port->lineEdit();
+             return typed ? typed : FVerify_Device->CB_COM_Port;
+         }},
+    };
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= 3; ++showing) {
+            SCOPED_TRACE(testing::Message() << c.name << ", showing " << showing);
+            started.clear();
+            messages.shown.clear();
+            ModalWatcher dialogs;
+            dialogs.Then([&](QDialog*) {
+                QApplication::setActiveWindow(FVerify_Device);
+                Press(c.target(), Qt::Key_Return);
+            });
+            FFabricoreFirmWare->Btn_Verify->click();
+            EXPECT_EQ(started.size(), 1u);
+            EXPECT_EQ(messages.shown.size(), 1u);
+        }
+    }
+}
+
+// Write This Configuration runs SerialFlasher unattended and reads the device again only once
+// that SerialFlasher has ended well: a SerialFlasher still running holds the port, and a
+// failed write is said as such rather than as a device that holds nothing.
+TEST_F(VerifyDevice, WriteEndsBeforeTheDeviceIsReadAgain) {
+    const QByteArray deviceBlock = Block_Of(Image_Of(other, false));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    ProgramRun stillRunning;
+    stillRunning.started = true;
+    struct Case {
+        const char* name;
+        ProgramRun write;    // how the write's SerialFlasher ended
+        std::size_t starts;  // SerialFlasher starts in all: read, write, read again
+        QStringList texts;   // the messages after the table
+    } cases[] = {
+        {"ended well", Ended_Run(0), 3, {}},
+        {"still running at the end of the wait", stillRunning, 2, {state.text(624).arg(port)}},
+        {"no device", Ended_Run(3), 2, {state.text(625).arg(port, "3")}},
+        {"transfer failed", Ended_Run(5), 2, {state.text(625).arg(port, "5")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        messages.shown.clear();
+        Device_Holds(deviceBlock);
+        FVerify_Device->Start_Program = [&](const QString&, const ProgramArguments& p, int) {
+            started.push_back(p.list);
+            if (p.list.value(1) == "--read-project") {
+                ::Write_File(p.list.value(2), deviceBlock);
+                return Ended_Run();
+            }
+            return c.write;
+        };
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+        dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Write->click(); });
+        dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Close->click(); });
+        FFabricoreFirmWare->Btn_Verify->click();
+        ASSERT_EQ(started.size(), c.starts);
+        EXPECT_EQ(started[1].mid(1, 4), (QStringList{"NO", "NO", "PW", "PR"}));
+        EXPECT_EQ(started[1].value(7), "--close-when-done");
+        EXPECT_EQ(started[1].size(), 8);
+        EXPECT_EQ(messages.texts(), c.texts);
+    }
+}
+
+// The result says what was compared. "Also compare the firmware" is off at first; ticked, it
+// starts SerialFlasher's firmware verify on the same port after the configuration's read, and
+// the result covers both: one message for an equal configuration, a line above the table of
+// differences otherwise.
+TEST_F(VerifyDevice, TheResultNamesWhatWasCompared) {
+    const QByteArray equal = Block_Of(Image_Of(ours, false));
+    const QByteArray different = Block_Of(Image_Of(other, false));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    const QString firmware = QDir::toNativeSeparators(dir.file("MASTER/rud52836.sim"));
+    const QStringList none;
+    struct Case {
+        const char* name;
+        bool asked;
+        bool firmwareFile;  // whether MASTER holds it
+        QByteArray block;
+        int firmwareExit;  // of the firmware verify
+        std::size_t starts;
+        QStringList texts;     // the messages
+        QString firmwareLine;  // above the table; empty: no table or no line
+    } cases[] = {
+        {"configuration only", false, true, equal, 0, 1, {state.text(628).arg(port, "Line 1")}, {}},
+        {"both the same",
+         true,
+         true,
+         equal,
+         0,
+         2,
+         {state.text(629).arg(port, "Line 1", firmware)},
+         {}},
+        {"firmware differs",
+         true,
+         true,
+         equal,
+         6,
+         2,
+         {state.text(630).arg(port, "Line 1", firmware)},
+         {}},
+        {"firmware not compared",
+         true,
+         true,
+         equal,
+         5,
+         2,
+         {state.text(632).arg(port, "Line 1", firmware, "5")},
+         {}},
+        {"no firmware file", true, false, equal, 0, 0, {state.text(631).arg(firmware)}, {}},
+        {"configuration differs, firmware the same", true, true, different, 0, 2, none,
+         state.text(633).arg(firmware)},
+        {"both differ", true, true, different, 6, 2, none, state.text(634).arg(firmware)},
+        {"configuration differs, firmware not asked", false, true, different, 0, 1, none, {}},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+    bool offAtFirst = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir.file("MASTER/rud52836.sim"));
+        if (c.firmwareFile) Write_File("MASTER/rud52836.sim", "firmware");
+        started.clear();
+        messages.shown.clear();
+        Device_Holds(c.block);
+        FVerify_Device->Start_Program = [&](const QString&, const ProgramArguments& p, int) {
+            started.push_back(p.list);
+            if (p.list.value(1) == "--read-project") {
+                ::Write_File(p.list.value(2), c.block);
+                return Ended_Run();
+            }
+            return Ended_Run(c.firmwareExit);
+        };
+        QString intro;
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            if (&c == &cases[0]) offAtFirst = !FVerify_Device->CB_Verify_Firmware->isChecked();
+            FVerify_Device->CB_Verify_Firmware->setChecked(c.asked);
+            FVerify_Device->Btn_Verify->click();
+        });
+        dialogs.Then([&](QDialog*) {
+            intro = FVerify_Device->FResult->L_Intro->text();
+            FVerify_Device->FResult->Btn_Close->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+        ASSERT_EQ(started.size(), c.starts);
+        if (c.starts == 2) {
+            const QString device = On_Windows() ? "\\\\.\\COM3" : "/dev/ttyUSB0";
+            EXPECT_EQ(started[1],
+                      (QStringList{device, "--verify-firmware",
+                                   QDir::toNativeSeparators(dir.file("MASTER/rud52836.sim")),
+                                   "--close-when-done"}));
+        }
+        EXPECT_EQ(messages.texts(), c.texts);
+        if (!c.firmwareLine.isEmpty()) {
+            EXPECT_TRUE(intro.startsWith(c.firmwareLine + "\n")) << intro.toStdString();
+        } else if (c.block == different) {
+            EXPECT_TRUE(intro.startsWith(state.text(606).section('%', 0, 0)))
+                << intro.toStdString();
+        }
+    }
+    EXPECT_TRUE(offAtFirst);
 }

@@ -72,7 +72,7 @@ TEST_F(VerifyDeviceProgram, WrittenThenChangedThenErased) {
     ASSERT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
 
     Verify(device.Device());
-    EXPECT_EQ(messages.texts(), QStringList{state.text(604).arg(device.Device(), "Line 1")});
+    EXPECT_EQ(messages.texts(), QStringList{state.text(628).arg(device.Device(), "Line 1")});
 
     // Step 2: port 0's baud rate set to another entry.
     QString before;
@@ -110,4 +110,39 @@ TEST_F(VerifyDeviceProgram, WrittenThenChangedThenErased) {
     ASSERT_TRUE(erased.Start({}));
     Verify(erased.Device());
     EXPECT_EQ(messages.texts(), QStringList{state.text(601)});
+}
+
+// The firmware compared at the simulated device: the same as MASTER's file, then, with
+// MASTER's file changed, different; the configuration holds all along.
+TEST_F(VerifyDeviceProgram, FirmwareComparedWithMaster) {
+    const QByteArray firmware = QByteArray(256, '\x5a');
+    QByteArray memory(0x58000, char(0xFF));
+    memory.replace(0, firmware.size(), firmware);  // address 0x4000
+    memory.replace(0x20000, 128, Image_Of(state.ParGenFile, false).leftJustified(128, '\0'));
+    Write_File("memory.bin", memory);
+    SimProcess device;
+    ASSERT_TRUE(device.Start({"--memory", dir.file("memory.bin")}));
+    const QString file = QDir::toNativeSeparators(dir.file("MASTER/rud52836.sim"));
+    const struct {
+        const char* name;
+        QByteArray master;
+        int slot;
+    } cases[] = {
+        {"the same", firmware, 629},
+        {"one byte differs", QByteArray(255, '\x5a') + 'x', 630},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        Write_File("MASTER/rud52836.sim", c.master);
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FVerify_Device->CB_Verify_Firmware->setChecked(true);
+            FVerify_Device->CB_COM_Port->setEditText(device.Device());
+            FVerify_Device->Btn_Verify->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{state.text(c.slot).arg(device.Device(), "Line 1", file)});
+    }
 }
