@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "records/ConfigurationSheet.h"
+#include "state/NameRules.h"
 #include "state/UComon.h"
 
 namespace {
@@ -14,8 +15,9 @@ constexpr int kSlotCsvType = 564;
 
 }  // namespace
 
-QString Proposed_Sheet_Path(const AppState& state) {
-    return Join_Path(state.ProjectDir, state.ProjectName + QStringLiteral(" sheet.pdf"));
+QString Proposed_Sheet_Path(const AppState& state, const QDate& today) {
+    return Join_Path(state.ProjectDir,
+                     Sheet_File_Name(state.ProjectName, today, QStringLiteral("pdf")));
 }
 
 QFileDialog* Make_Sheet_Save_Dialog(QWidget* parent, const AppState& state,

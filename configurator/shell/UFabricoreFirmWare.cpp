@@ -355,8 +355,9 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
 }
 
 void TFFabricoreFirmWare::Save_Configuration_Sheet() {
-    const QString path =
-        Choose_Sheet_File ? Choose_Sheet_File(Proposed_Sheet_Path(state_)) : QString();
+    const QString path = Choose_Sheet_File
+                             ? Choose_Sheet_File(Proposed_Sheet_Path(state_, QDate::currentDate()))
+                             : QString();
     if (path.isEmpty()) return;
     const SheetContent content =
         Collect_Sheet(state_, state_.SwCodeText + QLatin1Char(' ') + state_.SwDescText,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,8 +29,10 @@ class ConfigurationSheetButton : public ShellFixture {
         Start();
     }
 
+    // The sheet proposed today: dated, so that tomorrow's does not replace it.
     QString Sheet(const char* suffix) const {
-        return dir.file(QStringLiteral("PROJECTS/Line 1/Line 1 sheet.") + suffix);
+        return dir.file(QStringLiteral("PROJECTS/Line 1/Line 1 sheet ") +
+                        QDate::currentDate().toString("yyyy-MM-dd") + "." + suffix);
     }
 };
 
@@ -69,7 +72,7 @@ TEST_F(ConfigurationSheetButton, EnabledExactlyWhenAConfigurationIsOpen) {
     EXPECT_FALSE(FFabricoreFirmWare->Btn_Sheet->isEnabled());
 }
 
-// The save dialog proposes "<name> sheet.pdf" in the configuration's folder with the types
+// The save dialog proposes "<name> sheet <date>.pdf" in the configuration's folder with the types
 // PDF and CSV; Enter saves a PDF there, or a CSV once that type is chosen; Cancel writes
 // nothing.
 TEST_F(ConfigurationSheetButton, SaveDialogProposesTheSheetAndEnterSaves) {
@@ -101,8 +104,9 @@ TEST_F(ConfigurationSheetButton, SaveDialogProposesTheSheetAndEnterSaves) {
     const QByteArray csv = Read_File(Sheet("csv"));
     EXPECT_TRUE(
         csv.startsWith("\xEF\xBB\xBF"
-                       "Panel,Key,Caption,Value,Stored value\r\n"));
-    EXPECT_TRUE(csv.contains(",Port_0_Baud,") && csv.contains(",9600,3\r\n"));
+                       "Configuration,Panel,Key,Caption,Value,Stored value,Product,Written\r\n"));
+    EXPECT_TRUE(csv.contains("\r\nLine 1,") && csv.contains(",Port_0_Baud,") &&
+                csv.contains(",9600,3,"));
 
     QFile::remove(Sheet("pdf"));
     dialogs.Then([](QDialog* d) { d->reject(); });
