@@ -204,6 +204,25 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
     }
 }
 
+// Open Configuration lists the folders as a file manager does: capitals ignored, numbers
+// by their value, accented letters beside their base letter.
+TEST(ProjectFolderListing, SortedAsAFileManagerSortsThem) {
+    TempAppDir app;
+    const QStringList folders = {"Line 10",     "line 2", "Zeta",  QString::fromUtf8("Ölfeld"),
+                                 "Line 1",      "beta",   "Alpha", "Oma",
+                                 "Line 1 copy", "10",     "9"};
+    for (const QString& folder : folders) ASSERT_TRUE(QDir(app.path()).mkdir(folder));
+    EXPECT_EQ(List_Project_Folders(app.path()).join("|").toStdString(),
+              QStringList({"9", "10", "Alpha", "beta", "Line 1", "Line 1 copy", "line 2", "Line 10",
+                           QString::fromUtf8("Ölfeld"), "Oma", "Zeta"})
+                  .join("|")
+                  .toStdString());
+    // Names that differ only in capitals keep one order.
+    QStringList twins = {"line 1", "LINE 1", "Line 1"};
+    Sort_Names(twins);
+    EXPECT_EQ(twins, QStringList({"LINE 1", "Line 1", "line 1"}));
+}
+
 // A name that cannot be made here may still be an existing folder that opens: "\"
 // separates paths only where it is the platform's separator.
 TEST(ProjectFolderNames, ExistingNamesThatOpen) {
