@@ -204,7 +204,7 @@ bool Write_Sheet_Pdf(const ShotFolder& shots) {
     firmware.close();
     const QString pdf =
         shots.File_Path(QStringLiteral("configuration_sheet"), QStringLiteral("pdf"));
-    FFabricoreFirmWare->Choose_Sheet_File = [pdf](const QString&) { return pdf; };
+    FFabricoreFirmWare->Choose_Sheet_File = [pdf](const ProposedSheet&) { return pdf; };
     FFabricoreFirmWare->Btn_Sheet->click();
     if (!QFile::exists(pdf)) {
         std::fprintf(stderr, "The configuration sheet %s was not written.\n", qPrintable(pdf));
