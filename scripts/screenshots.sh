@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders every window of the configurator and SerialFlasher offscreen into docs/*.png.
+# Renders every window of the configurator and SerialFlasher offscreen into docs/*.png, and
+# the configurator's windows in Italian into docs/*_it.png.
 #
 #     scripts/screenshots.sh [BUILD_FOLDER]     (default: build/ in the repository)
 #
@@ -15,6 +16,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" --target make_screenshots bootsim program_folder
 QT_QPA_PLATFORM=offscreen "$BUILD/tools/make_screenshots" "$BUILD/dist" "$ROOT/docs"
-# The configuration sheet's first page, from the PDF the picture tool wrote.
-pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$ROOT/docs/configuration_sheet.pdf" "$ROOT/docs/configuration_sheet"
-rm -f "$ROOT/docs/configuration_sheet.pdf"
+# The configuration sheet's first page, from the PDFs the picture tool wrote.
+for sheet in configuration_sheet configuration_sheet_it; do
+    pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$ROOT/docs/$sheet.pdf" "$ROOT/docs/$sheet"
+    rm -f "$ROOT/docs/$sheet.pdf"
+done

@@ -1,7 +1,10 @@
 #include "logic/ProjectFolders.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 
 #include "state/UComon.h"
 
@@ -71,7 +74,22 @@ QStringList List_Project_Folders(const QString& projectsDir) {
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) names.append(entry.fileName());
     }
+    Sort_Names(names);
     return names;
+}
+
+void Sort_Names(QStringList& names) {
+    // The C locale (a system without a language set) compares by code points only.
+    const QLocale language = QLocale().language() == QLocale::C
+                                 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                 : QLocale();
+    QCollator collator(language);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 int Search_Name(const QStringList& names, const QString& name) {

@@ -35,9 +35,14 @@ OpResult Check_Project_Name(const QString& projectsDir, const QString& name);
 OpResult Create_Project_Folder(const QString& projectsDir, const QString& name);
 
 // Names of the folders in `projectsDir` (links to folders included; files, FIFOs and
-// dangling links left out), as the file system lists them (unsorted); empty when the
-// folder is missing or unreadable.
+// dangling links left out), in Sort_Names order; empty when the folder is missing or
+// unreadable.
 QStringList List_Project_Folders(const QString& projectsDir);
+
+// Sorts names as the platforms' file managers list them: by the user's language,
+// ignoring capitals, numbers by their value ("Line 2" before "Line 10"); names equal so
+// by their characters, so that the order is always the same.
+void Sort_Names(QStringList& names);
 
 // Position of `name` in `names`: the name spelt exactly so, else the first equal in
 // capitals; -1 when absent or empty.

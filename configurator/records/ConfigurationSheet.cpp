@@ -46,10 +46,20 @@ FirmwareRecord Firmware_Record(const QString& masterDir, const QString& name) {
     return record;
 }
 
-// One CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled.
+// Characters that make a spreadsheet read a cell as a formula (or hide how it begins).
+bool Starts_Like_A_Formula(const QString& text) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && kFormulaStarts.contains(text[0]);
+}
+
+// One CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled. A
+// field that begins like a formula gets a single quote before it and is quoted, so that a
+// spreadsheet shows it as text; so does one that begins with a single quote, so that a
+// reader removes exactly one from every quoted field that begins with one.
 QByteArray Csv_Field(const QString& text) {
-    QByteArray field = text.toUtf8();
-    if (field.contains(',') || field.contains('"') || field.contains('\r') ||
+    const bool asText = Starts_Like_A_Formula(text) || text.startsWith(u'\'');
+    QByteArray field = (asText ? QStringLiteral("'") + text : text).toUtf8();
+    if (asText || field.contains(',') || field.contains('"') || field.contains('\r') ||
         field.contains('\n')) {
         field.replace("\"", "\"\"");
         field = '"' + field + '"';
@@ -120,9 +130,18 @@ SheetContent Collect_Sheet(const AppState& state, const QString& product, const 
 
 QByteArray Sheet_Csv(const SheetContent& content) {
     QByteArray csv = "\xEF\xBB\xBF";
-    csv += "Panel,Key,Caption,Value,Stored value\r\n";
+    csv += "Configuration,Panel,Key,Caption,Value,Stored value,Product,Written\r\n";
+    const QString product = content.product + QLatin1Char(' ') + content.version;
+    const QString written = content.written.toString(Qt::ISODate);
     for (const ParameterRow& row : content.parameters) {
-        const QString fields[] = {row.panel, row.key, row.caption, row.shown, row.stored};
+        const QString fields[] = {content.configurationName,
+                                  row.panel,
+                                  row.key,
+                                  row.caption,
+                                  row.shown,
+                                  row.stored,
+                                  product,
+                                  written};
         QByteArrayList line;
         for (const QString& field : fields) line.append(Csv_Field(field));
         csv += line.join(',') + "\r\n";

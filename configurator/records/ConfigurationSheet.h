@@ -60,7 +60,11 @@ SheetContent Collect_Sheet(const AppState& state, const QString& product, const 
 QString Defaults_Note(const SheetContent& content, const QStringList& texts);
 
 // The CSV table: RFC 4180, UTF-8 with a byte-order mark, CRLF line ends; a header
-// row, then one row per parameter: panel, key, caption, value as shown, stored value.
+// row, then one row per parameter: the configuration's name, panel, key, caption, value
+// as shown, stored value, the product and its version, the time written (ISO 8601), so
+// that rows of concatenated sheets can be told apart. A field that begins with = + - @,
+// a tab, a carriage return or a single quote is written quoted after a single quote, so
+// that a spreadsheet shows it as text and a reader can take that quote off again.
 QByteArray Sheet_Csv(const SheetContent& content);
 
 // The sheet as a rich-text document, the PDF's source; texts from `texts`.

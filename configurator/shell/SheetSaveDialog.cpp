@@ -1,9 +1,11 @@
 #include "shell/SheetSaveDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "records/ConfigurationSheet.h"
+#include "state/NameRules.h"
 #include "state/UComon.h"
 
 namespace {
@@ -14,25 +16,26 @@ constexpr int kSlotCsvType = 564;
 
 }  // namespace
 
-QString Proposed_Sheet_Path(const AppState& state) {
-    return Join_Path(state.ProjectDir, state.ProjectName + QStringLiteral(" sheet.pdf"));
+ProposedSheet Proposed_Sheet(const AppState& state, const QDate& today) {
+    return {QDir::toNativeSeparators(state.ProjectDir),
+            Sheet_File_Name(state.ProjectName, today, QStringLiteral("pdf"))};
 }
 
 QFileDialog* Make_Sheet_Save_Dialog(QWidget* parent, const AppState& state,
-                                    const QString& proposed) {
+                                    const ProposedSheet& proposed) {
     auto* dialog = new QFileDialog(parent, state.text(kSlotSaveTitle));
     dialog->setObjectName(QStringLiteral("SheetSaveDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QString pdfType = state.text(kSlotPdfType);
     const QString csvType = state.text(kSlotCsvType);
     dialog->setNameFilters({pdfType, csvType});
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    const QFileInfo proposedFile(proposed);
-    dialog->setDirectory(proposedFile.absolutePath());
-    dialog->selectFile(proposedFile.fileName());
+    dialog->setDirectory(proposed.folder);
+    dialog->selectFile(proposed.fileName);
     // The proposed name follows the chosen type; a typed name without a suffix gets it.
-    const QString baseName = proposedFile.completeBaseName();
+    const QString baseName = QFileInfo(proposed.fileName).completeBaseName();
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog, csvType, baseName](const QString& filter) {
                          const QString suffix =

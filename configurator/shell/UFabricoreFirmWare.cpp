@@ -233,7 +233,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     HTTP1 = new VersionQuery(Maker_Web_Base(), this);
     connect(HTTP1, &VersionQuery::Answered, this, &TFFabricoreFirmWare::Version_Answered);
 
-    Choose_Sheet_File = [this](const QString& proposed) {
+    Choose_Sheet_File = [this](const ProposedSheet& proposed) {
         std::unique_ptr<QFileDialog> dialog(Make_Sheet_Save_Dialog(this, state_, proposed));
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
             return QString();
@@ -355,8 +355,9 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
 }
 
 void TFFabricoreFirmWare::Save_Configuration_Sheet() {
-    const QString path =
-        Choose_Sheet_File ? Choose_Sheet_File(Proposed_Sheet_Path(state_)) : QString();
+    const QString path = Choose_Sheet_File
+                             ? Choose_Sheet_File(Proposed_Sheet(state_, QDate::currentDate()))
+                             : QString();
     if (path.isEmpty()) return;
     const SheetContent content =
         Collect_Sheet(state_, state_.SwCodeText + QLatin1Char(' ') + state_.SwDescText,

@@ -7,6 +7,7 @@
 
 #include "image/USaveBincc.h"
 #include "language/QtTexts.h"
+#include "shell/SheetSaveDialog.h"
 #include "update/ProgramStart.h"
 
 struct AppState;
@@ -66,7 +67,7 @@ class TFFabricoreFirmWare : public QWidget {
 
     // Asks where to save the configuration sheet, proposing `proposed`; empty when the
     // user cancels. Tests answer it themselves.
-    std::function<QString(const QString& proposed)> Choose_Sheet_File;
+    std::function<QString(const ProposedSheet& proposed)> Choose_Sheet_File;
 
     // The longest wait of Start_Program; tests may shorten it.
     int Program_Wait_Limit_Ms = kProgramWaitLimitMs;

@@ -1,5 +1,6 @@
 #include "shell/UVerify_Result.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,16 +14,19 @@
 
 namespace {
 
-// Layout, in pixels: the introduction, the table, the findings, the button band.
-constexpr int kClientWidth = 640;
-constexpr QRect kIntroRect(16, 12, 608, 34);
-constexpr QRect kTableRect(16, 52, 608, 220);
-constexpr QRect kFindingsRect(16, 280, 608, 64);
-constexpr int kButtonTop = 352;
-constexpr int kClientHeight = kButtonTop + kButtonBandHeight;
-constexpr QRect kCloseRect(16, 6, 100, 28);
-constexpr QRect kWriteRect(128, 6, 220, 28);
-constexpr QRect kSaveRect(354, 6, 270, 28);
+// Layout, in pixels: the size the dialog opens at, its margins and the smallest table; the
+// table takes what the dialog grows by. The buttons are at least as wide as given here and
+// as wide as their captions ask in any language.
+constexpr QSize kOpeningSize(640, 392);
+constexpr int kMargin = 16;
+constexpr int kSpacing = 8;
+constexpr int kIntroHeight = 34;
+constexpr int kFindingsHeight = 64;
+constexpr QSize kSmallestTable(360, 120);
+constexpr int kButtonHeight = 28;
+constexpr int kCloseWidth = 100;
+constexpr int kWriteWidth = 220;
+constexpr int kSaveWidth = 270;
 // The caption column names the panel too (both ports have a baud rate); the device's or
 // file's value takes the rest.
 constexpr int kCaptionColumnWidth = 260;
@@ -40,22 +44,35 @@ constexpr int kSlotFindings = 616;
 constexpr int kSlotHintWrite = 618;
 constexpr int kSlotHintSave = 619;
 
+QPushButton* Band_Button(QWidget* band, int width, const QIcon& icon) {
+    QPushButton* button = Make_Icon_Button(band, QRect(0, 0, width, kButtonHeight), icon);
+    button->setFixedHeight(kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+// A button of the band takes its caption and is at least `width` wide, wider when the
+// caption asks for it.
+void Set_Caption(QPushButton* button, const QString& caption, int width) {
+    button->setText(caption);
+    button->setFixedWidth(qMax(width, button->sizeHint().width()));
+}
+
 }  // namespace
 
 TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
       state_(state) {
     Apply_Window_Style(this);
-    setFixedSize(kClientWidth, kClientHeight);
 
     L_Intro = new QLabel(this);
-    L_Intro->setGeometry(kIntroRect);
+    L_Intro->setMinimumHeight(kIntroHeight);
     L_Intro->setWordWrap(true);
     // Names, paths and language texts are shown as they are, never as rich text.
     L_Intro->setTextFormat(Qt::PlainText);
     ACG_Differences = new QTableWidget(0, 3, this);
-    ACG_Differences->setGeometry(kTableRect);
+    ACG_Differences->setMinimumSize(kSmallestTable);
     ACG_Differences->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ACG_Differences->setSelectionBehavior(QAbstractItemView::SelectRows);
     ACG_Differences->verticalHeader()->hide();
@@ -63,17 +80,38 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
     ACG_Differences->setColumnWidth(1, kValueColumnWidth);
     ACG_Differences->horizontalHeader()->setStretchLastSection(true);
     L_Findings = new QLabel(this);
-    L_Findings->setGeometry(kFindingsRect);
+    L_Findings->setMinimumHeight(kFindingsHeight);
     L_Findings->setWordWrap(true);
     L_Findings->setTextFormat(Qt::PlainText);
     L_Findings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    QWidget* buttons = Make_Band(this, kClientWidth, kButtonTop, kButtonBandHeight);
+    QWidget* buttons = Make_Band(this, kOpeningSize.width(), 0, kButtonBandHeight);
+    buttons->setFixedHeight(kButtonBandHeight);
     Btn_Close =
-        Make_Icon_Button(buttons, kCloseRect, style()->standardIcon(QStyle::SP_DialogCloseButton));
-    Btn_Write =
-        Make_Icon_Button(buttons, kWriteRect, Button_Icon(ButtonPicture::Update, kIconSize));
-    Btn_Save = Make_Icon_Button(buttons, kSaveRect, Button_Icon(ButtonPicture::New, kIconSize));
+        Band_Button(buttons, kCloseWidth, style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Btn_Write = Band_Button(buttons, kWriteWidth, Button_Icon(ButtonPicture::Update, kIconSize));
+    Btn_Save = Band_Button(buttons, kSaveWidth, Button_Icon(ButtonPicture::New, kIconSize));
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(kMargin, 0, kMargin, 0);
+    buttonRow->setSpacing(kSpacing);
+    buttonRow->addWidget(Btn_Close);
+    buttonRow->addWidget(Btn_Write);
+    buttonRow->addWidget(Btn_Save);
+    buttonRow->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSpacing);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(kMargin, kMargin - 4, kMargin, 0);
+    body->setSpacing(kSpacing);
+    body->addWidget(L_Intro);
+    body->addWidget(ACG_Differences, 1);
+    body->addWidget(L_Findings);
+    column->addLayout(body, 1);
+    column->addWidget(buttons);
+    resize(kOpeningSize);
+
     // Enter closes: writing into a device is never the default.
     Btn_Close->setDefault(true);
     connect(Btn_Close, &QPushButton::clicked, this, [this] { Choose(Choice::Close); });
@@ -87,9 +125,9 @@ void TFVerify_Result::Set_Lang() {
     ACG_Differences->setHorizontalHeaderLabels(
         {state_.text(kSlotColumnParameter), state_.text(kSlotColumnOurs),
          state_.text(fromDevice_ ? kSlotColumnDevice : kSlotColumnFile)});
-    Btn_Close->setText(state_.text(kSlotClose));
-    Btn_Write->setText(state_.text(kSlotWrite));
-    Btn_Save->setText(state_.text(kSlotSave));
+    Set_Caption(Btn_Close, state_.text(kSlotClose), kCloseWidth);
+    Set_Caption(Btn_Write, state_.text(kSlotWrite), kWriteWidth);
+    Set_Caption(Btn_Save, state_.text(kSlotSave), kSaveWidth);
     Set_Hint(Btn_Write, state_.text(kSlotHintWrite));
     Set_Hint(Btn_Save, state_.text(kSlotHintSave));
 }

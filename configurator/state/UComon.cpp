@@ -50,7 +50,8 @@ bool Is_Plain_Name(const QString& name) {
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c == u':') return false;
     }
-    return Is_Storable_Name_Text(name) && !Platform_Refuses_Name(name);
+    return Is_Storable_Name_Text(name) && !Is_Unportable_Name(name) && Sheet_Name_Fits(name) &&
+           !Platform_Refuses_Name(name);
 }
 
 namespace {

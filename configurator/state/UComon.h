@@ -47,9 +47,10 @@ QString Join_Path(const QString& folder, const QString& name);
 // True when `name`, joined to a folder, can only mean one entry directly inside it and
 // the settings file can hold it as it is: not empty, not "." or "..", without "/", "\\",
 // ":" (a drive or a stream on Windows), a control character, an unpaired surrogate,
-// U+FFFE or U+FFFF, and not refused by the platform (on Windows a name ending in a dot
-// or a blank, which Windows would strip). Names read from the settings file or typed by
-// the user go through this before they are joined to a folder.
+// U+FFFE or U+FFFF, not unportable or invisible (Is_Unportable_Name), short enough for its
+// sheet's file name (Sheet_Name_Fits), and not refused by the platform (on Windows a name
+// ending in a dot, which Windows would strip). Names read from the settings file or typed
+// by the user go through this before they are joined to a folder.
 bool Is_Plain_Name(const QString& name);
 
 // The characters of Is_Plain_Name that the settings file cannot hold: control characters,

@@ -54,8 +54,33 @@ TEST(ProjectFolderCreation, NamesTable) {
     const Case cases[] = {
         {"Line 1", 0},
         {" padded", 0},  // taken exactly as typed
-        // Windows would strip a trailing blank; elsewhere it is kept.
-        {" padded ", On_Windows() ? kSlotNameNotValid : 0},
+        // A trailing blank is invisible (and Windows would strip it): refused everywhere.
+        {" padded ", kSlotNameNotValid},
+        {"Line 1.", On_Windows() ? kSlotNameNotValid : 0},  // Windows strips the dot
+        // Characters a Windows folder cannot hold, refused on every system so that
+        // PROJECTS moves between them unchanged.
+        {"a<b", kSlotNameNotValid},
+        {"a>b", kSlotNameNotValid},
+        {"a\"b", kSlotNameNotValid},
+        {"a|b", kSlotNameNotValid},
+        {"what?", kSlotNameNotValid},
+        {"all*", kSlotNameNotValid},
+        // Names that look like "Line 1" but are other names.
+        {QString::fromUtf8("Line\u00A01"), kSlotNameNotValid},       // no-break space
+        {QString::fromUtf8("Line\u202F1"), kSlotNameNotValid},       // narrow no-break space
+        {QString::fromUtf8("Line 1\u200B"), kSlotNameNotValid},      // zero-width space
+        {QString::fromUtf8("Line\u200D 1"), kSlotNameNotValid},      // zero-width joiner
+        {QString::fromUtf8("\u202E1 eniL"), kSlotNameNotValid},      // right-to-left override
+        {QString::fromUtf8("Line 1\uFEFF"), kSlotNameNotValid},      // byte-order mark
+        {QString::fromUtf8("Line 1\U000E0041"), kSlotNameNotValid},  // a tag (Cf, two units)
+        {QString::fromUtf8("Line\u20281"), kSlotNameNotValid},       // line separator
+        {QString::fromUtf8("Line 1 \u00E9\U0001F600"), 0},           // letters and emoji are fine
+        // The sheet's file name "<name> sheet yyyy-MM-dd.pdf" must fit 255 bytes: 21 bytes
+        // beside the name leave 234.
+        {QString(234, 'n'), 0},
+        {QString(235, 'n'), kSlotNameNotValid},
+        {QString(117, QChar(0x00FC)), 0},  // 234 bytes in UTF-8
+        {QString(117, QChar(0x00FC)) + "n", kSlotNameNotValid},
         {QString::fromUtf8("Linie Ü"), 0},
         {"", kSlotNameEmpty},
         {"Existing", kSlotNameExists},
@@ -177,6 +202,25 @@ TEST(ProjectFolderListing, OnlyFoldersAndSearchInCapitals) {
          {Case{"LINE 1", 1}, Case{"line 1", 2}, Case{"Line 1", 0}, Case{"LiNe 1", 0}}) {
         EXPECT_EQ(Search_Name(twins, c.name), c.position) << c.name.toStdString();
     }
+}
+
+// Open Configuration lists the folders as a file manager does: capitals ignored, numbers
+// by their value, accented letters beside their base letter.
+TEST(ProjectFolderListing, SortedAsAFileManagerSortsThem) {
+    TempAppDir app;
+    const QStringList folders = {"Line 10",     "line 2", "Zeta",  QString::fromUtf8("Ölfeld"),
+                                 "Line 1",      "beta",   "Alpha", "Oma",
+                                 "Line 1 copy", "10",     "9"};
+    for (const QString& folder : folders) ASSERT_TRUE(QDir(app.path()).mkdir(folder));
+    EXPECT_EQ(List_Project_Folders(app.path()).join("|").toStdString(),
+              QStringList({"9", "10", "Alpha", "beta", "Line 1", "Line 1 copy", "line 2", "Line 10",
+                           QString::fromUtf8("Ölfeld"), "Oma", "Zeta"})
+                  .join("|")
+                  .toStdString());
+    // Names that differ only in capitals keep one order.
+    QStringList twins = {"line 1", "LINE 1", "Line 1"};
+    Sort_Names(twins);
+    EXPECT_EQ(twins, QStringList({"LINE 1", "Line 1", "line 1"}));
 }
 
 // A name that cannot be made here may still be an existing folder that opens: "\"

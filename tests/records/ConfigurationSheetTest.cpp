@@ -36,6 +36,16 @@ struct SheetFixture {
     }
 };
 
+// A field as read: a quoted field that begins with a single quote was written as text
+// and loses it; an unquoted one must not begin like a formula.
+QString Field_Text(const QByteArray& field, bool wasQuoted) {
+    if (wasQuoted && field.startsWith('\'')) return QString::fromUtf8(field.mid(1));
+    if (!wasQuoted && !field.isEmpty()) {
+        EXPECT_FALSE(QByteArray("=+-@\t\r'").contains(field[0])) << "unguarded " << field.data();
+    }
+    return QString::fromUtf8(field);
+}
+
 // Reads an RFC 4180 table strictly: UTF-8 after a byte-order mark, every record ended
 // by CRLF, a field quoted exactly when it must be. Fails the test on any other form.
 std::vector<QStringList> Read_Csv(const QByteArray& bytes) {
@@ -46,6 +56,7 @@ std::vector<QStringList> Read_Csv(const QByteArray& bytes) {
     QStringList record;
     QByteArray field;
     bool quoted = false;
+    bool wasQuoted = false;
     for (qsizetype i = 0; i < body.size(); ++i) {
         const char c = body[i];
         if (quoted) {
@@ -60,13 +71,16 @@ std::vector<QStringList> Read_Csv(const QByteArray& bytes) {
         } else if (c == '"') {
             EXPECT_TRUE(field.isEmpty()) << "a quote inside an unquoted field";
             quoted = true;
+            wasQuoted = true;
         } else if (c == ',') {
-            record.append(QString::fromUtf8(field));
+            record.append(Field_Text(field, wasQuoted));
             field.clear();
+            wasQuoted = false;
         } else if (c == '\r') {
             EXPECT_TRUE(i + 1 < body.size() && body[i + 1] == '\n') << "a CR without LF";
-            record.append(QString::fromUtf8(field));
+            record.append(Field_Text(field, wasQuoted));
             field.clear();
+            wasQuoted = false;
             records.push_back(record);
             record.clear();
             ++i;
@@ -103,20 +117,22 @@ TEST(ConfigurationSheet, CsvRoundTripsOverGeneratedConfigurations) {
             const SheetContent content = fixture.Collect();
             const std::vector<QStringList> records = Read_Csv(Sheet_Csv(content));
             ASSERT_EQ(records.size(), ParGen_Key_Table().size() + 1);
-            EXPECT_EQ(records[0].join('|'), "Panel|Key|Caption|Value|Stored value");
+            EXPECT_EQ(records[0].join('|'),
+                      "Configuration|Panel|Key|Caption|Value|Stored value|Product|Written");
 
             const ParameterView view = Parameter_View(values, fixture.state.LangTexts);
             QList<QPair<QString, QString>> pairs;
             QSet<QString> keys;
             for (size_t r = 1; r < records.size(); ++r) {
                 const QStringList& record = records[r];
-                ASSERT_EQ(record.size(), 5);
+                ASSERT_EQ(record.size(), 8);
                 const ParameterRow& row = view[r - 1];
-                EXPECT_EQ(record,
-                          QStringList({row.panel, row.key, row.caption, row.shown, row.stored}));
-                EXPECT_FALSE(keys.contains(record[1])) << record[1].toStdString();
-                keys.insert(record[1]);
-                pairs.append({record[1], record[4]});
+                EXPECT_EQ(record, QStringList({"Line 1", row.panel, row.key, row.caption, row.shown,
+                                               row.stored, "ZE52836 Converter 2.001",
+                                               "2026-03-04T05:06:07"}));
+                EXPECT_FALSE(keys.contains(record[2])) << record[2].toStdString();
+                keys.insert(record[2]);
+                pairs.append({record[2], record[5]});
             }
             EXPECT_EQ(keys.size(), qsizetype(ParGen_Key_Table().size()));
 
@@ -128,6 +144,54 @@ TEST(ConfigurationSheet, CsvRoundTripsOverGeneratedConfigurations) {
             ASSERT_FALSE(content.bank.isEmpty());
             ASSERT_EQ(content.bankK.size(), 2048);
         }
+    }
+}
+
+// A cell that a spreadsheet would take for a formula is written as text: a single quote
+// before it, quoted. Every field of a row goes through the same rule, here the
+// configuration's name and a caption; the reader gets the text back as it was.
+TEST(ConfigurationSheet, CsvCellsThatLookLikeFormulasAreText) {
+    struct Case {
+        QString text;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"=1+2", "\"'=1+2\""},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+49 30", "\"'+49 30\""},
+        {"-5", "\"'-5\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\tx", "\"'\tx\""},
+        {"\rx", "\"'\rx\""},
+        // A text that begins with a quote keeps it: the reader takes off only the added one.
+        {"'quoted", "\"''quoted\""},
+        // Formula characters inside a text are harmless.
+        {"a=1", "a=1"},
+        {"1-2", "1-2"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+    };
+    for (const Case& c : cases) {
+        SheetContent content;
+        content.configurationName = c.text;
+        content.product = "ZE52836 Converter";
+        content.version = "2.001";
+        content.written = QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5));
+        ParameterRow row;
+        row.panel = "Port 0";
+        row.key = "Port_0_Baud";
+        row.caption = c.text;
+        row.shown = "9600";
+        row.stored = "3";
+        content.parameters.push_back(row);
+        const QByteArray csv = Sheet_Csv(content);
+        const QByteArray expectedRow = c.written + ",Port 0,Port_0_Baud," + c.written +
+                                       ",9600,3,ZE52836 Converter 2.001,2027-01-02T03:04:05\r\n";
+        EXPECT_TRUE(csv.endsWith(expectedRow)) << csv.toStdString();
+        const std::vector<QStringList> records = Read_Csv(csv);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].value(0), c.text);
+        EXPECT_EQ(records[1].value(3), c.text);
     }
 }
 

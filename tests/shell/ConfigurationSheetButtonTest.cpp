@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,8 +29,10 @@ class ConfigurationSheetButton : public ShellFixture {
         Start();
     }
 
+    // The sheet proposed today: dated, so that tomorrow's does not replace it.
     QString Sheet(const char* suffix) const {
-        return dir.file(QStringLiteral("PROJECTS/Line 1/Line 1 sheet.") + suffix);
+        return dir.file(QStringLiteral("PROJECTS/Line 1/Line 1 sheet ") +
+                        QDate::currentDate().toString("yyyy-MM-dd") + "." + suffix);
     }
 };
 
@@ -69,7 +72,7 @@ TEST_F(ConfigurationSheetButton, EnabledExactlyWhenAConfigurationIsOpen) {
     EXPECT_FALSE(FFabricoreFirmWare->Btn_Sheet->isEnabled());
 }
 
-// The save dialog proposes "<name> sheet.pdf" in the configuration's folder with the types
+// The save dialog proposes "<name> sheet <date>.pdf" in the configuration's folder with the types
 // PDF and CSV; Enter saves a PDF there, or a CSV once that type is chosen; Cancel writes
 // nothing.
 TEST_F(ConfigurationSheetButton, SaveDialogProposesTheSheetAndEnterSaves) {
@@ -77,32 +80,46 @@ TEST_F(ConfigurationSheetButton, SaveDialogProposesTheSheetAndEnterSaves) {
     Start_With_Line_1();
     QStringList filters;
     QString proposed;
+    QString nameBox;
+    QString folder;
+    bool platformDialog = true;
     dialogs.Then([&](QDialog* d) {
         auto* dialog = qobject_cast<QFileDialog*>(d);
         ASSERT_TRUE(dialog);
         filters = dialog->nameFilters();
         proposed = dialog->selectedFiles().value(0);
+        folder = dialog->directory().absolutePath();
+        // A platform's dialog gets the name joined to the folder with "/" when the type
+        // changes, which Windows refuses; Qt's own keeps the two apart.
+        platformDialog = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) nameBox = edit->text();
         Press_Enter(dialog->focusWidget() ? dialog->focusWidget() : dialog);
     });
     FFabricoreFirmWare->Btn_Sheet->click();
     EXPECT_EQ(filters, QStringList({state.text(563), state.text(564)}));
     EXPECT_EQ(QFileInfo(proposed), QFileInfo(Sheet("pdf")));
+    EXPECT_FALSE(platformDialog);
+    EXPECT_EQ(folder, QFileInfo(Sheet("pdf")).absolutePath());
+    EXPECT_EQ(nameBox, QFileInfo(Sheet("pdf")).fileName());  // the name alone
     EXPECT_TRUE(Read_File(Sheet("pdf")).startsWith("%PDF-")) << Sheet("pdf").toStdString();
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("; ").toStdString();
 
-    dialogs.Then([](QDialog* d) {
+    dialogs.Then([&nameBox](QDialog* d) {
         auto* types = d->findChild<QComboBox*>("fileTypeCombo");
         ASSERT_TRUE(types);
         types->setCurrentIndex(1);
         emit types->activated(1);
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) nameBox = edit->text();
         Press_Enter(d->focusWidget() ? d->focusWidget() : d);
     });
     FFabricoreFirmWare->Btn_Sheet->click();
+    EXPECT_EQ(nameBox, QFileInfo(Sheet("csv")).fileName());
     const QByteArray csv = Read_File(Sheet("csv"));
     EXPECT_TRUE(
         csv.startsWith("\xEF\xBB\xBF"
-                       "Panel,Key,Caption,Value,Stored value\r\n"));
-    EXPECT_TRUE(csv.contains(",Port_0_Baud,") && csv.contains(",9600,3\r\n"));
+                       "Configuration,Panel,Key,Caption,Value,Stored value,Product,Written\r\n"));
+    EXPECT_TRUE(csv.contains("\r\nLine 1,") && csv.contains(",Port_0_Baud,") &&
+                csv.contains(",9600,3,"));
 
     QFile::remove(Sheet("pdf"));
     dialogs.Then([](QDialog* d) { d->reject(); });
@@ -116,7 +133,7 @@ TEST_F(ConfigurationSheetButton, UnwritablePlaceIsReported) {
     Start_With_Line_1();
     const QString folder = dir.file("PROJECTS/Line 1/taken.pdf");
     ASSERT_TRUE(QDir().mkpath(folder));
-    FFabricoreFirmWare->Choose_Sheet_File = [folder](const QString&) { return folder; };
+    FFabricoreFirmWare->Choose_Sheet_File = [folder](const ProposedSheet&) { return folder; };
     FFabricoreFirmWare->Btn_Sheet->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, RecordingMessages::Kind::Error);

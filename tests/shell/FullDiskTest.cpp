@@ -224,7 +224,7 @@ TEST_F(FullDisk, SheetButtonAndCloseTellTheUserAndKeepTheirFiles) {
     const QString sheet = disk.file("PROJECTS/Line 1/Line 1 sheet.csv");
     Write_File(sheet, kEarlierOther);
     const QByteArray settings = Read_File(disk.file("Fabricor.xml"));
-    FFabricoreFirmWare->Choose_Sheet_File = [&](const QString&) { return sheet; };
+    FFabricoreFirmWare->Choose_Sheet_File = [&](const ProposedSheet&) { return sheet; };
     FFabricoreFirmWare->show();
     ASSERT_TRUE(disk.Fill());
     state.LastIpAddress = "10.0.0.9";  // the settings file has something new to keep

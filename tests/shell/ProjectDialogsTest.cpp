@@ -32,7 +32,7 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
         QString name;
         int slot;  // message slot; 0: created
     };
-    // Windows strips a trailing dot or blank from a folder's name; elsewhere it is kept.
+    // Windows strips a trailing dot from a folder's name; elsewhere it is kept.
     const int strippedByWindows = On_Windows() ? 105 : 0;
     const Case cases[] = {
         {"", 107},
@@ -52,7 +52,9 @@ TEST_F(NewProjectDialog, NamesAreCheckedInOrderAndNothingLeaksOutOfProjects) {
         {QString("a") + QChar(0xFFFF), 105},
         {QString("a") + QChar(0xD800), 105},  // an unpaired surrogate
         {"Beta.", strippedByWindows},
-        {"Beta ", strippedByWindows},
+        {"Beta ", 105},  // a trailing blank cannot be seen: refused everywhere
+        {"a<b>", 105},   // a Windows folder cannot hold these: refused everywhere
+        {QString::fromUtf16(u"Beta\u00a0"), 105},  // looks like "Beta "
         {"Line 2", 0},
         {QString::fromUtf16(u"Lin\u00e9a \U0001F600"), 0},  // a surrogate pair is fine
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "ShellFixture.h"
 #include "ShippedLanguages.h"
 #include "UrlRecorder.h"
+#include "logic/VerifyConfiguration.h"
 #include "logic/VersionQuery.h"
 #include "settings/dialog/UParGen.h"
 #include "shell/UAbout.h"
@@ -20,6 +22,8 @@
 #include "shell/UOpenConf.h"
 #include "shell/URead_Device.h"
 #include "shell/USoftOptions.h"
+#include "shell/UVerify_Device.h"
+#include "shell/UVerify_Result.h"
 #include "support/WholeTexts.h"
 #include "update/dialog/UBoot.h"
 
@@ -151,5 +155,73 @@ TEST_F(Rendering, OptionsAndAboutShowTheirWholeTextsInEnglishAndItalian) {
         FAbout->hide();
         Expect_No_Text_Cut(FRead_Device);
         FRead_Device->hide();
+    }
+}
+
+namespace {
+
+// Every window of the configurator with what it can show at once, each checked for cut
+// texts in the language of the state.
+void Expect_Every_Window_Whole() {
+    const QStringList ports = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+    Expect_No_Text_Cut(FFabricoreFirmWare);
+    Expect_No_Text_Cut(FNew_Project);
+    FNew_Project->hide();
+    Expect_No_Text_Cut(FOpenConf);
+    FOpenConf->hide();
+    FRead_Device->Com_Ports = [ports] { return ports; };
+    Expect_No_Text_Cut(FRead_Device);
+    FRead_Device->hide();
+    FVerify_Device->Com_Ports = [ports] { return ports; };
+    Expect_No_Text_Cut(FVerify_Device);
+    FVerify_Device->hide();
+
+    // The table of differences from a device: with its Write and Save buttons.
+    VerifyOutcome outcome;
+    outcome.kind = VerifyOutcome::Kind::Different;
+    outcome.rows.push_back({"1. Port 0", "Port_0_Baud", "Baud rate", "9600", "19200", "3", "4"});
+    outcome.findings << QStringLiteral("finding");
+    FVerify_Device->FResult->Show_Outcome(QStringLiteral("intro"), outcome, true);
+    Expect_No_Text_Cut(FVerify_Device->FResult);
+    FVerify_Device->FResult->hide();
+
+    for (int page = 0; page < FSoftOptions->PC_Options->count(); ++page) {
+        FSoftOptions->PC_Options->setCurrentIndex(page);
+        Expect_No_Text_Cut(FSoftOptions);
+    }
+    FSoftOptions->hide();
+    Expect_No_Text_Cut(FAbout);
+    FAbout->hide();
+
+    for (int deviceType : {0, 1}) {
+        FParGen->show();
+        FParGen->CB_Device_Type_Type->setCurrentIndex(deviceType);
+        FParGen->Move_GroupBoxs();
+        Expect_No_Text_Cut(FParGen);
+        FParGen->hide();
+    }
+    FBoot->Com_Ports = [ports] { return ports; };
+    for (int form : {0, 1}) {
+        FBoot->Form_Type = form;
+        Expect_No_Text_Cut(FBoot);
+        FBoot->hide();
+    }
+}
+
+}  // namespace
+
+// No text of any window is cut, in either shipped language, with a configuration open.
+TEST_F(Rendering, EveryWindowShowsItsWholeTextsInEveryLanguage) {
+    Copy_Shipped_Languages(dir);
+    Make_Project("Line 1");
+    for (const char* language : {"English", "Italian"}) {
+        SCOPED_TRACE(language);
+        Write_File("Fabricor.xml", QByteArray("<Conf_Settings><lastlang><language>") + language +
+                                       "</language></lastlang><lastproj><projectname>Line 1"
+                                       "</projectname></lastproj></Conf_Settings>");
+        Restart();
+        ASSERT_EQ(state.LanguageName, language);
+        ASSERT_EQ(state.ProjectName, "Line 1");
+        Expect_Every_Window_Whole();
     }
 }

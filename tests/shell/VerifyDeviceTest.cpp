@@ -216,6 +216,12 @@ TEST_F(VerifyDevice, DifferencesThenSaveOrWrite) {
             row << result->ACG_Differences->item(0, column)->text();
         }
         EXPECT_TRUE(result->Btn_Write->isVisible());
+        // The table takes what the dialog grows by.
+        const QSize table = result->ACG_Differences->size();
+        const QSize grown(240, 160);
+        result->resize(result->size() + grown);
+        QApplication::processEvents();
+        EXPECT_EQ(result->ACG_Differences->size(), table + grown);
         result->Btn_Save->click();
     });
     FFabricoreFirmWare->Btn_Verify->click();

@@ -215,8 +215,9 @@ bool Write_Sheet_Pdf(const ShotFolder& shots) {
     ok &= firmware.open(QIODevice::WriteOnly) &&
           firmware.write(QByteArray(196608, '\xFF')) > 0;  // a stand-in of the shipped size
     firmware.close();
-    const QString pdf = shots.File_Path(QStringLiteral("configuration_sheet.pdf"));
-    FFabricoreFirmWare->Choose_Sheet_File = [pdf](const QString&) { return pdf; };
+    const QString pdf =
+        shots.File_Path(QStringLiteral("configuration_sheet"), QStringLiteral("pdf"));
+    FFabricoreFirmWare->Choose_Sheet_File = [pdf](const ProposedSheet&) { return pdf; };
     FFabricoreFirmWare->Btn_Sheet->click();
     if (!QFile::exists(pdf)) {
         std::fprintf(stderr, "The configuration sheet %s was not written.\n", qPrintable(pdf));
@@ -227,13 +228,29 @@ bool Write_Sheet_Pdf(const ShotFolder& shots) {
 
 }  // namespace
 
-bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots) {
+bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots,
+                        const QString& language) {
     QTemporaryDir appDir;
     if (!appDir.isValid() || !Copy_Languages(programFolder, appDir.path())) return false;
+    // The language the user chose last, as the settings file keeps it.
+    QFile settings(appDir.filePath(QStringLiteral("Fabricor.xml")));
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write("<Conf_Settings><lastlang><language>" + language.toUtf8() +
+                       "</language></lastlang></Conf_Settings>") <= 0) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(settings.fileName()));
+        return false;
+    }
+    settings.close();
 
     UnexpectedMessages messages;
     AppState& state = App();
+    state = AppState();
     Create_Windows(state, appDir.path());
+    if (state.LanguageName != language) {
+        std::fprintf(stderr, "The language %s did not load.\n", qPrintable(language));
+        Destroy_Windows();
+        return false;
+    }
     // Set after the start, which reads them from the (absent) settings file.
     state.LastIpAddress = kShownAddress;
     state.ReadBack = true;

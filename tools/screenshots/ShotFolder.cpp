@@ -17,7 +17,7 @@ void Settle(int ms) {
 bool ShotFolder::Save(QWidget* window, const QString& name, int settleMs) const {
     window->show();
     if (settleMs > 0) Settle(settleMs);
-    const QString file = folder_ + "/" + name + ".png";
+    const QString file = File_Path(name, QStringLiteral("png"));
     if (!window->grab().save(file)) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
         return false;

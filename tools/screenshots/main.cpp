@@ -1,4 +1,5 @@
-// Renders every window of the configurator and SerialFlasher offscreen into PNG pictures.
+// Renders every window of the configurator (in English and in Italian) and SerialFlasher
+// offscreen into PNG pictures.
 //
 //     make_screenshots PROGRAM_FOLDER PICTURE_FOLDER
 //
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
     // The windows close and open during the run; the program ends only here.
     QApplication::setQuitOnLastWindowClosed(false);
     const ShotFolder shots(pictureFolder);
-    bool ok = Shoot_Configurator(programFolder, shots);
+    bool ok = Shoot_Configurator(programFolder, shots, QStringLiteral("English"));
+    // The configurator's windows again in Italian, as <name>_it.png; SerialFlasher speaks
+    // English only.
+    ok &= Shoot_Configurator(programFolder, ShotFolder(pictureFolder, QStringLiteral("_it")),
+                             QStringLiteral("Italian"));
     if (QFileInfo::exists(programFolder + "/bootsim"))
         ok &= Shoot_Serial_Flasher(programFolder, shots);
     else
