@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: on Linux, then the Windows build
-# under Wine (where a Qt for MinGW is at hand); fails when one fails.
+# under Wine (where a Qt for MinGW is at hand, else that stage is reported as skipped);
+# fails when one fails.
 source "$(dirname "$0")/scripts/common.sh"
+source "$ROOT/scripts/test_summary.sh"
 install_missing_packages "${PACKAGES[@]}"
 configure_and_build
 set +e
@@ -9,8 +11,10 @@ echo "== Linux tests"
 (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@")
 linux=$?
 echo "== Windows build and tests under Wine"
-"$ROOT/scripts/test_windows.sh" "$@"
-windows=$?
-echo "== Linux tests: $([ $linux -eq 0 ] && echo passed || echo FAILED);" \
-     "Windows tests: $([ $windows -eq 0 ] && echo passed || echo FAILED)"
-[ $linux -eq 0 ] && [ $windows -eq 0 ]
+windows_log=$(mktemp)
+trap 'rm -f "$windows_log"' EXIT
+"$ROOT/scripts/test_windows.sh" "$@" | tee "$windows_log"
+windows=${PIPESTATUS[0]}
+echo "== Linux tests: $(stage_outcome $linux);" \
+     "Windows tests: $(stage_outcome $windows "$(skip_reason "$windows_log")")"
+stage_ok $linux && stage_ok $windows

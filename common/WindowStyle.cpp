@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -17,11 +20,48 @@ const char* const kButtonStyle =
     " border-radius: 3px; padding: 2px 6px; text-align: left; }"
     "QPushButton:hover { background-color: rgb(232, 238, 247); border-color: rgb(120, 150, 200); }"
     "QPushButton:pressed { background-color: rgb(214, 224, 240); }"
-    "QPushButton:focus { border-color: rgb(120, 150, 200); }"
     "QToolButton { background-color: transparent; border: 1px solid transparent;"
     " border-radius: 4px; }"
     "QToolButton:hover { background-color: rgb(232, 238, 247); border-color: rgb(120, 150, 200); }"
-    "QToolButton:pressed { background-color: rgb(214, 224, 240); }";
+    "QToolButton:pressed { background-color: rgb(214, 224, 240); }"
+    // The button that has the keyboard's focus: a frame twice as thick and darker than the
+    // hover's, the padding one pixel less so that caption and picture stay where they are.
+    "QPushButton:focus { border: 2px solid rgb(30, 90, 170); padding: 1px 5px; }"
+    "QToolButton:focus { border: 2px solid rgb(30, 90, 170); }";
+
+// Return or Enter presses the button that has the focus, in every window of the program. A
+// button that takes Return itself (a dialog's default and auto-default buttons) never lets
+// it through to here; other buttons pass it on to their window, which would otherwise drop
+// it or press its default button instead.
+class ReturnPressesFocusedButton : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        auto* button = Focused_Button(watched);
+        if (!button) return false;
+        if (!key->isAutoRepeat()) button->click();
+        return true;
+    }
+
+  private:
+    // The push or tool button of `window` that has the focus, if any.
+    static QAbstractButton* Focused_Button(QObject* watched) {
+        const auto* window = qobject_cast<QWidget*>(watched);
+        QWidget* focused = QApplication::focusWidget();
+        if (!window || !focused || !window->isAncestorOf(focused)) return nullptr;
+        if (!qobject_cast<QPushButton*>(focused) && !qobject_cast<QToolButton*>(focused)) {
+            return nullptr;
+        }
+        auto* button = static_cast<QAbstractButton*>(focused);
+        return button->isEnabled() && button->isVisible() ? button : nullptr;
+    }
+};
 
 }  // namespace
 
@@ -60,6 +100,7 @@ void Apply_Window_Style(QWidget* window) {
     window->setAutoFillBackground(true);
     window->setFont(Window_Font());
     window->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    window->installEventFilter(new ReturnPressesFocusedButton(window));
 }
 
 QLabel* Make_Label(QWidget* parent, int x, int y, LabelLook look) {

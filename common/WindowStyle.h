@@ -37,7 +37,8 @@ QFont Window_Font(const QString& preferred = QString());
 // Call once, after the QApplication exists and before the first window.
 void Apply_Program_Font();
 
-// Background colour, font and button style for a top-level window.
+// Background colour, font and button style for a top-level window; the button that has the
+// focus shows a frame, and Return presses it.
 void Apply_Window_Style(QWidget* window);
 
 enum class LabelLook { Plain, Bold, Code };

@@ -12,7 +12,7 @@ QT_ARCHIVE="$ROOT/../shared/toolchains/qt6.4.2-mingw-w64-x86_64.tar.xz"
 # Host tools of the cross build (moc, rcc) come from Debian's Qt of the same version.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
                   googletest cmake ninja-build xvfb xauth binutils-mingw-w64-x86-64 fonts-dejavu-core
-                  nsis icoutils)
+                  nsis icoutils locales)
 
 source "$ROOT/scripts/packages.sh"
 
@@ -49,4 +49,4 @@ cmake -S "$ROOT" -B "$BUILD_WIN" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 "$BUILD_WIN/wine_run.sh" wineboot --init >/dev/null 2>&1 || true
 "$BUILD_WIN/wine_run.sh" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /f \
     /d 'Z:\usr\share\fonts\truetype\dejavu' >/dev/null 2>&1
-cmake --build "$BUILD_WIN" --parallel "$(nproc)"
+cmake --build "$BUILD_WIN" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and test programs (scripts/build_windows.sh) and runs every
 # Windows test under Wine. The update tests reach the Linux simulator of build/ (built by
-# test.sh before this). Without a Qt for MinGW it says so and ends with success.
+# test.sh before this). Without a Qt for MinGW it says so and ends with 77 (skipped,
+# scripts/test_summary.sh), which test.sh reports as skipped and does not count as a failure.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export LINUX_BUILD="${LINUX_BUILD:-$ROOT/build}"
 "$ROOT/scripts/build_windows.sh"
 status=$?
 if [ $status -eq 3 ]; then
-    echo "Windows stage skipped: no Qt for MinGW at hand."
-    exit 0
+    echo "Windows stage skipped: no Qt for MinGW at hand (set QT_MINGW_DIR, or provide" \
+         "../shared/toolchains/qt6.4.2-mingw-w64-x86_64.tar.xz)."
+    exit 77
 fi
 [ $status -eq 0 ] || exit $status
 cd "$ROOT/build-windows"

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # The Windows setup program under Wine, used as an administrator uses it (silently):
-# 1. installs into a folder whose path holds a blank and "è": the installed files are the
-#    staged ones byte for byte, with the uninstaller, the uninstall entry and the Start-menu
+# 1. installs into a folder whose path holds a blank and "è", with Windows speaking Italian:
+#    the installed files are the staged ones byte for byte, with the uninstaller, the
+#    uninstall entry (which records that the setup spoke Italian) and the Start-menu
 #    shortcut; configurator.exe started from there runs and makes its folders;
 # 2. installs again over it (upgrade, default folder = the installed one): while the
-#    configurator runs, a silent setup waits, then stops with exit code 3 and changes
-#    nothing; after it ended, setup replaces the shipped files (a damaged one, an earlier
-#    version's leftover) and keeps the user's data (a configuration, a firmware file, the
-#    settings, an added language file);
+#    configurator runs, started by the folder's own path or through a second drive letter,
+#    a silent setup waits, then stops with exit code 3 and changes nothing; after it ended,
+#    setup replaces the shipped files (a damaged one, an earlier version's leftover) and
+#    keeps the user's data (a configuration, a firmware file, the settings, an added
+#    language file), also where an edited list of the earlier files names them or files
+#    outside the folder; a setup told another folder upgrades the installed one there;
 # 3. the silent uninstall removes every .exe and .dll, the entry and the shortcut, and keeps
 #    exactly the user's data;
-# 4. with no earlier installation, setup installs into %LOCALAPPDATA%\Programs\RE52836 Tools,
-#    and the uninstall of an untouched installation leaves no folder behind.
+# 4. with no earlier installation, setup installs into %LOCALAPPDATA%\Programs\RE52836 Tools
+#    (in English where Windows speaks English), and the uninstall of an untouched
+#    installation leaves no folder behind;
+# 5. (as root, on a small file system of its own) an upgrade that finds the disk full fails,
+#    leaves the installation as it was and removes its half-written new files.
 # Usage: setup_test.sh BUILD_DIR WINE_PREFIX (a prefix of its own: it is stopped at the end)
 set -euo pipefail
 BUILD=$1
@@ -55,8 +61,15 @@ rm -rf "$DRIVE_C/Programmi utente" "$DRIVE_C"/users/*/AppData/Local/Programs/"RE
 find "$DRIVE_C/users" -name 'RE52836 Configurator.lnk' -delete
 folder="$DRIVE_C/Programmi utente/RE52836 Tools è"
 
-# Runs a program of the prefix; its exit status is the program's.
-run() { (cd "$WORK" && wine "$@" </dev/null >>"$WORK/wine.log" 2>&1); }
+# Runs a program of the prefix; its exit status is the program's. Windows speaks English
+# unless WINDOWS_LANGUAGE names another locale (Wine takes its language from the locale;
+# the Italian one is made for this test, Debian package locales).
+mkdir -p "$WORK/locale"
+localedef -i it_IT -f UTF-8 "$WORK/locale/it_IT.UTF-8" || fail "cannot make the Italian locale"
+run() {
+    (cd "$WORK" && LOCPATH="$WORK/locale" LC_ALL=${WINDOWS_LANGUAGE:-C.UTF-8} wine "$@" \
+        </dev/null >>"$WORK/wine.log" 2>&1)
+}
 # The uninstall entry's values, read once (Wine prints them in the console's code page).
 read_entry() { wine reg query "$KEY" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' >"$WORK/entry.txt"; }
 entry_value() { sed -n "s/^ *$1 *REG_[A-Z]* *//p" "$WORK/entry.txt"; }
@@ -91,7 +104,8 @@ wait_for_uninstaller() {
 # --- 1. Silent install into a folder with a blank and "è" ----------------------------------
 # As an administrator types it: /D= last, unquoted, blanks and all (Wine would quote an
 # argument with blanks, so the line goes through cmd).
-run cmd /c "$(winepath -w "$setup" 2>/dev/null) /S /D=$FOLDER_WIN" || fail "silent install ended with $?"
+WINDOWS_LANGUAGE=it_IT.UTF-8 run cmd /c "$(winepath -w "$setup" 2>/dev/null) /S /D=$FOLDER_WIN" ||
+    fail "silent install ended with $?"
 step "installed"
 check_installed "$folder"
 [ -d "$folder/MASTER" ] && [ -d "$folder/PROJECTS" ] || fail "MASTER or PROJECTS missing"
@@ -104,6 +118,9 @@ read_entry
 [ "$(entry_value DisplayIcon)" = "$FOLDER_WIN\\configurator.exe,0" ] || fail "entry icon: $(entry_value DisplayIcon)"
 [ "$(entry_value UninstallString)" = "\"$FOLDER_WIN\\Uninstall.exe\"" ] ||
     fail "uninstall command: $(entry_value UninstallString)"
+# Italian (1040), as Windows spoke; the uninstaller speaks it too.
+[ "$(entry_value 'Installer Language')" = "0x410" ] ||
+    fail "the setup did not speak Italian: language $(entry_value 'Installer Language')"
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
 grep -qa 'c.o.n.f.i.g.u.r.a.t.o.r...e.x.e' "$(shortcut)" || fail "the shortcut does not start configurator.exe"
 
@@ -131,6 +148,15 @@ echo "changed" >>"$folder/README.md"
 # A file an earlier version shipped and this one does not.
 touch "$folder/Qt5Old.dll"
 printf 'Qt5Old.dll\r\n' >>"$folder/Uninstall.files"
+# An edited list: the user's data, the setup's work folders and files outside the folder
+# are never moved, neither aside nor in.
+outside="$DRIVE_C/Programmi utente/outside.txt"
+echo "not the setup's" >"$outside"
+echo "not the setup's either" >"$DRIVE_C/outside2.txt"
+printf '%s\r\n' 'PROJECTS\Prova\ParGen.xml' 'projects\Prova\bin\bank.bin' 'PROJECTS' \
+    'MASTER\rud52836.sim' 'Fabricor.xml' '.\Fabricor.xml' 'LANGUAGE\..\PROJECTS\Prova\ParGen.xml' \
+    '..\outside.txt' '..\..\outside2.txt' 'C:\outside2.txt' '\outside2.txt' '~setup.old' \
+    >>"$folder/Uninstall.files"
 (cd "$folder" && find . -type f -printf '%P %s %T@\n' | sort) >"$WORK/before.txt"
 
 status=0
@@ -143,10 +169,49 @@ step "setup refused while configurator.exe ran"
 kill $configurator
 wait $configurator 2>/dev/null || true
 
+# The same program started through a second drive letter that reaches the same folder.
+# It has started when it has made the MASTER folder that was moved away for the while.
+ln -sfn ../drive_c "$WINEPREFIX/dosdevices/p:"
+mv "$folder/MASTER" "$WORK/MASTER.kept"
+(cd "$WORK" && exec wine 'P:\Programmi utente\RE52836 Tools è\configurator.exe' >>"$WORK/wine.log" 2>&1) &
+configurator=$!
+deadline=$((SECONDS + 60))
+until [ -d "$folder/MASTER" ]; do
+    kill -0 $configurator 2>/dev/null || fail "configurator.exe ended instead of running"
+    [ $SECONDS -lt $deadline ] || fail "configurator.exe made no MASTER folder within 60 s"
+    sleep 0.5
+done
+rmdir "$folder/MASTER"
+mv "$WORK/MASTER.kept" "$folder/MASTER"
+status=0
+run "$setup" /S || status=$?
+[ "$status" -eq 3 ] ||
+    fail "setup ended with $status while configurator.exe ran from P:, not 3"
+[ "$(cd "$folder" && find . -type f -printf '%P %s %T@\n' | sort)" = "$(cat "$WORK/before.txt")" ] ||
+    fail "the refused setup changed the folder"
+step "setup refused while configurator.exe ran from a second drive letter"
+kill $configurator
+wait $configurator 2>/dev/null || true
+rm -f "$WINEPREFIX/dosdevices/p:"
+
 run "$setup" /S || fail "the upgrade ended with $?"
 step "upgraded"
 check_installed "$folder" "${user_files[@]}"
 (cd "$folder" && sha256sum --quiet -c "$WORK/user.sha256") || fail "the upgrade changed the user's files"
+[ "$(cat "$outside")" = "not the setup's" ] && [ "$(cat "$DRIVE_C/outside2.txt")" = "not the setup's either" ] ||
+    fail "the upgrade moved files outside its folder"
+rm -f "$outside" "$DRIVE_C/outside2.txt"
+
+# One installation per user: a setup told another folder upgrades the installed one there.
+other="$DRIVE_C/Programmi utente/Altra cartella"
+echo "changed" >>"$folder/README.md"
+run cmd /c "$(winepath -w "$setup" 2>/dev/null) /S /D=C:\Programmi utente\Altra cartella" ||
+    fail "the setup into another folder ended with $?"
+[ ! -e "$other" ] || fail "a second installation was made in $other"
+check_installed "$folder" "${user_files[@]}"
+read_entry
+[ "$(entry_value InstallLocation)" = "$FOLDER_WIN" ] || fail "entry folder: $(entry_value InstallLocation)"
+step "a setup into another folder upgraded the installed one"
 
 # --- 3. Silent uninstall -----------------------------------------------------------------------
 run "$folder/Uninstall.exe" /S || fail "silent uninstall ended with $?"
@@ -163,7 +228,39 @@ step "uninstalled"
 run "$setup" /S || fail "install into the default folder ended with $?"
 default=$(ls -d "$DRIVE_C"/users/*/AppData/Local/Programs/"RE52836 Tools")
 check_installed "$default"
+read_entry
+[ "$(entry_value 'Installer Language')" = "0x409" ] ||
+    fail "the setup did not speak English: language $(entry_value 'Installer Language')"
 run "$default/Uninstall.exe" /S || fail "silent uninstall ended with $?"
 wait_for_uninstaller "$default"
 [ ! -e "$default" ] || fail "the uninstall left $(files_of "$default" | tr '\n' ' ')"
+
+# --- 5. An upgrade on a full disk ----------------------------------------------------------
+# A file system with room for one installation and half another, as drive T:.
+if [ "$(id -u)" -eq 0 ]; then
+    small="$WORK/small"
+    mkdir -p "$small"
+    installed_bytes=$(du -sb "$staged" | cut -f1)
+    mount -t tmpfs -o size=$((installed_bytes * 3 / 2 + 4 * 1048576)) tmpfs "$small" ||
+        fail "cannot mount a small file system"
+    unmount_small() { umount "$small" 2>/dev/null || true; }
+    trap 'unmount_small; finish' EXIT
+    ln -sfn "$small" "$WINEPREFIX/dosdevices/t:"
+    run cmd /c "$(winepath -w "$setup" 2>/dev/null) /S /D=T:\RE52836 Tools" ||
+        fail "install onto the small disk ended with $?"
+    check_installed "$small/RE52836 Tools"
+    status=0
+    run "$setup" /S || status=$?
+    [ "$status" -ne 0 ] || fail "the upgrade on a full disk reported success"
+    [ -z "$(find "$small/RE52836 Tools" -maxdepth 1 -name '~setup*')" ] ||
+        fail "the failed upgrade left $(du -sh "$small/RE52836 Tools"/~setup* | tr '\n' ' ')"
+    check_installed "$small/RE52836 Tools"
+    step "the upgrade on a full disk failed with $status, the installation as it was"
+    run "$small/RE52836 Tools/Uninstall.exe" /S || fail "silent uninstall ended with $?"
+    wait_for_uninstaller "$small/RE52836 Tools"
+    rm -f "$WINEPREFIX/dosdevices/t:"
+    unmount_small
+else
+    step "the full-disk upgrade is left out: it needs root to mount a small file system"
+fi
 step "setup OK: $name"
