@@ -26,9 +26,13 @@ class FlasherRun {
         std::function<void()> inChild;
     };
 
+    // The program's temporary folder, instead of the shared one (set before Start).
+    void Set_Temp_Folder(const QString& folder) { tempFolder_ = folder; }
+
     void Start(const QStringList& arguments, const Launch& launch = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!tempFolder_.isEmpty()) environment.insert("TMPDIR", tempFolder_);
         process_.setProcessEnvironment(environment);
         if (launch.inChild) process_.setChildProcessModifier(launch.inChild);
         clock_.start();
@@ -75,6 +79,8 @@ class FlasherRun {
     QString Error_Output() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
 
   private:
+    QString tempFolder_;
+
     void Collect() {
         process_.setReadChannel(QProcess::StandardOutput);
         while (process_.canReadLine()) {

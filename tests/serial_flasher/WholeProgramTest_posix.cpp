@@ -709,6 +709,8 @@ TEST_F(WholeProgram, EndedFromOutsideDuringAReadItLeavesNothing) {
 TEST_F(WholeProgram, VerifyModeExitCodes) {
     const QByteArray compact = QByteArray::fromHex("04000000 03 01 05 00 07 02 01 0000 0000 01 00");
     const QByteArray block = compact + QByteArray(kBlockSize - compact.size(), '\0');
+    // Each run gets a temporary folder of its own, so what is left there is its own.
+    QTemporaryDir temp;
     QByteArray otherRate = compact;
     otherRate[5] = '\x02';
     bootsim::ServerOptions silentMidRead;  // answers the read once, wrongly, then goes silent
@@ -777,6 +779,7 @@ TEST_F(WholeProgram, VerifyModeExitCodes) {
                 running->device->writeMemory(bootsim::MemoryType::Program, kProjectAddress, block));
             port = running->device->devicePath();
         }
+        running->run.Set_Temp_Folder(temp.path());
         running->run.Start({port, "--verify-project", file});
         runs.push_back(std::move(running));
     }
@@ -808,7 +811,7 @@ TEST_F(WholeProgram, VerifyModeExitCodes) {
     ASSERT_FALSE(ok.filter("PROGRESS").isEmpty());
     EXPECT_EQ(ok.filter("PROGRESS").last(), "PROGRESS PROJECT READ 100");
     // Nothing of the read is left in the temporary folder.
-    EXPECT_TRUE(QDir::temp().entryList({"SerialFlasher-verify*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // "--verify-firmware FILE": as much of the firmware section as FILE holds is compared with

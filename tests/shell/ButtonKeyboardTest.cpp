@@ -101,7 +101,7 @@ TEST_F(ButtonKeyboard, ReturnOnTheRefreshButtonRefreshesInsteadOfReading) {
     int listings = 0;
     FRead_Device->Com_Ports = [&listings] {
         ++listings;
-        return On_Windows() ? QStringList{"3"} : QStringList{"ttyUSB0"};
+        return On_Windows() ? PortList{{"3"}} : PortList{{"ttyUSB0"}};
     };
     ModalWatcher dialogs;
     bool reached = false;

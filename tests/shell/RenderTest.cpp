@@ -163,7 +163,7 @@ namespace {
 // Every window of the configurator with what it can show at once, each checked for cut
 // texts in the language of the state.
 void Expect_Every_Window_Whole() {
-    const QStringList ports = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+    const PortList ports = {{QStringLiteral("ttyS0")}, {QStringLiteral("ttyUSB0")}};
     Expect_No_Text_Cut(FFabricoreFirmWare);
     Expect_No_Text_Cut(FNew_Project);
     FNew_Project->hide();
