@@ -5,7 +5,8 @@
 PortFacts Port_Facts(const QString& portShown) {
     const QString port = portShown.trimmed();
     for (const PortInfo& listed : Get_Com_Ports()) {
-        if (Port_Entry_Text(listed.entry).compare(port, Qt::CaseInsensitive) == 0) return {true, {}};
+        if (Port_Entry_Text(listed.entry).compare(port, Qt::CaseInsensitive) == 0)
+            return {true, {}};
     }
     return {false, {}};
 }
