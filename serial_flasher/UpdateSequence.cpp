@@ -238,15 +238,7 @@ bool UpdateSequence::Update_Phase(Phase phase) {
         link_->blocca_operazioni();  // releases the read-back file before it is removed
         QFile::remove(readBackFile);
         if (stopped_) return false;
-        if (link_->File_Failed()) {
-            // The device is not to blame for a read-back file that cannot be written.
-            host_.Report_Problem("Cannot write the read-back file " +
-                                 QDir::toNativeSeparators(readBackFile) + ": " +
-                                 link_->File_Error());
-            Failed(kExitFileProblem);
-            Set_Code(phase, kStepError);
-            return true;
-        }
+        if (Read_File_Failed(phase, readBackFile)) return true;
         Failed(Transfer_Failure());
         Set_Code(phase, kStepError);
         return true;
@@ -358,13 +350,9 @@ void UpdateSequence::Verify_Firmware() {
         return;
     }
     if (link_->File_Failed() || link_->Transfer_Aborted()) {
-        const bool fileFailed = link_->File_Failed();
-        if (fileFailed) {
-            host_.Report_Problem("Cannot write the file " + QDir::toNativeSeparators(partial) +
-                                 ": " + link_->File_Error());
-        }
         QFile::remove(partial);
-        Failed(fileFailed ? kExitFileProblem : Transfer_Failure());
+        if (Read_File_Failed(Phase::Firmware, partial)) return;
+        Failed(Transfer_Failure());
         Set_Code(Phase::Firmware, kStepError);
         return;
     }
@@ -410,7 +398,7 @@ std::optional<QByteArray> UpdateSequence::Read_Block_Once(const QString& partial
     link_->blocca_operazioni();  // releases the file
     const QByteArray block = Read_Whole_File(partial);
     if (stopped_ || !started) return std::nullopt;
-    if (Read_File_Failed(partial)) return std::nullopt;
+    if (Read_File_Failed(Phase::Project, partial)) return std::nullopt;
     if (link_->Transfer_Aborted() || block.size() != kConfigurationBlockBytes) {
         Failed(Transfer_Failure());
         Set_Code(Phase::Project, kStepError);
@@ -419,12 +407,12 @@ std::optional<QByteArray> UpdateSequence::Read_Block_Once(const QString& partial
     return block;
 }
 
-bool UpdateSequence::Read_File_Failed(const QString& file) {
+bool UpdateSequence::Read_File_Failed(Phase phase, const QString& file) {
     if (!link_->File_Failed()) return false;
     // The device is not to blame for a file that cannot be written (a full disk).
     host_.Report_Problem("Cannot write the file " + QDir::toNativeSeparators(file) + ": " +
                          link_->File_Error());
     Failed(kExitFileProblem);
-    Set_Code(Phase::Project, kStepError);
+    Set_Code(phase, kStepError);
     return true;
 }

@@ -94,7 +94,7 @@ class UpdateSequence {
     std::optional<QByteArray> Read_Configuration_Block(const QString& partial);
     std::optional<QByteArray> Read_Block_Once(const QString& partial);
     // A read whose file could not be written: says why, and marks the row and exit code.
-    bool Read_File_Failed(const QString& file);
+    bool Read_File_Failed(Phase phase, const QString& file);
     void Set_Code(Phase phase, int code);
     // Keeps the exit code of the first failure.
     void Failed(int exitCode);
