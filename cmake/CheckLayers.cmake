@@ -16,6 +16,7 @@ set(rooms
     configurator/records
     configurator/update
     configurator/logic
+    configurator/production
     configurator/widgets
     configurator/settings/dialog
     configurator/update/dialog
@@ -30,6 +31,9 @@ set(uses_configurator/records common configurator/state configurator/settings
 set(uses_configurator/update common configurator/state)
 set(uses_configurator/logic common configurator/state configurator/language
     configurator/settings configurator/image configurator/records configurator/update)
+set(uses_configurator/production common configurator/state configurator/language
+    configurator/settings configurator/image configurator/records configurator/update
+    configurator/logic)
 set(uses_configurator/widgets common configurator/state configurator/language
     configurator/update configurator/logic)
 set(uses_configurator/settings/dialog common configurator/state configurator/language
@@ -41,7 +45,8 @@ set(uses_configurator/shell ${rooms})
 # The folders whose libraries link no Qt Widgets, and the files of common/ that belong to
 # its Widgets library.
 set(logic_rooms common configurator/state configurator/language configurator/settings
-    configurator/image configurator/records configurator/update configurator/logic)
+    configurator/image configurator/records configurator/update configurator/logic
+    configurator/production)
 set(common_widget_files MessageBoxes.cpp MessageBoxes.h ProgramPicture.cpp ProgramPicture.h
     WindowStyle.cpp WindowStyle.h)
 
