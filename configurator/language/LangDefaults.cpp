@@ -387,6 +387,27 @@ constexpr DefaultText kDefaultTexts[] = {
     {1103, "File already exists! Do you want to overwrite the file?"},
     {1104, "Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, "File already exists. Do you want to overwrite?"},
+
+    {1110, "Row %1 of the list: %2"},
+    {1111, "Unit %1: %2"},
+    {1112, "the header must name the column \"unit\" and at least one of %1"},
+    {1113, "the column \"%1\" is not one a list may have (unit, %2)"},
+    {1114, "the column \"%1\" is named twice"},
+    {1115, "the row has %1 fields; the header has %2"},
+    {1116, "the unit is empty"},
+    {1117, "the unit \"%1\" is already in row %2"},
+    {1118, "the value \"%2\" of %1 is not a whole number"},
+    {1119, "a quote, a line end or a control character is out of place"},
+    {1120, "the text is not UTF-8 (save the list as CSV UTF-8)"},
+    {1121, "A series holds from 1 to %1 units; this one holds %2."},
+    {1122, "Units %1 and %2 both have %3: they would clash on the shared line."},
+    {1123, "The file %1 cannot be used for the series: %2"},
+    {1124, "The series file %1 is being changed by another run; try again."},
+    {1125, "Unit"},
+    {1126, "Last record"},
+    {1127, "Installer"},
+    {1128, "Site"},
+    {1129, "Signature"},
 };
 // clang-format on
 
