@@ -408,6 +408,27 @@ constexpr DefaultText kDefaultTexts[] = {
     {1127, "Installer"},
     {1128, "Site"},
     {1129, "Signature"},
+
+    {1160, "it is not a record file (it does not begin with the record's header)"},
+    {1161, "another program is writing it"},
+    {1162, "Cannot read the record %1: %2"},
+    {1163, "a row of it is damaged"},
+    {1164, "passed"},
+    {1165, "device not found"},
+    {1166, "differs"},
+    {1167, "did not end within the wait"},
+    {1168, "failed (exit code %1)"},
+    {1169, "started"},
+    {1170, "no configuration read"},
+    {1171, "failed: %1"},
+    {1172, "No configuration is open."},
+    {1173, "Backup before overwrite"},
+    {1174, "Before the configuration is written, read the one the device holds and keep it in the configuration's folder backups"},
+    {1175, "Firmware: %1, %2 bytes, %3"},
+    {1176, "SHA-256: %1"},
+    {1177, "Firmware: %1 is missing"},
+    {1178, "Firmware: %1 is not a firmware file (it begins like text or a web page)"},
+    {1179, "The firmware file %1 is missing or is not a firmware file. Start the update anyway?"},
 };
 // clang-format on
 
