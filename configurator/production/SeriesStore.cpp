@@ -274,7 +274,8 @@ OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
     return OpResult::Success();
 }
 
-OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when) {
+OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when,
+                      const QString& slot) {
     LockedSeries locked(projectDir);
     if (OpResult taken = locked.Lock(); !taken.ok()) return taken;
     if (OpResult loaded = locked.Load(); !loaded.ok()) return loaded;
@@ -290,8 +291,9 @@ OpResult Release_Unit(const QString& projectDir, int index, bool passed, const Q
     }
     const qint64 pid = QCoreApplication::applicationPid();
     const auto ours =
-        std::find_if(locked.claims.begin(), locked.claims.end(),
-                     [&](const StoredClaim& c) { return c.index == index && c.pid == pid; });
+        std::find_if(locked.claims.begin(), locked.claims.end(), [&](const StoredClaim& c) {
+            return c.index == index && c.pid == pid && (slot.isNull() || c.slot == Safe_Slot(slot));
+        });
     if (ours != locked.claims.end()) {
         locked.claims.erase(ours);
         locked.claimsChanged = true;
