@@ -54,7 +54,12 @@ QStringList Run_Claimer(const QString& project, const QString& slot, const QStri
     process.start(SERIES_CLAIMER, {project, slot, mode});
     EXPECT_TRUE(process.waitForFinished(60000)) << "the claimer did not end";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    // Windows ends the lines with CR LF.
+    for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split('\n')) {
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    }
+    return lines;
 }
 
 }  // namespace
@@ -242,7 +247,7 @@ TEST(SeriesStoreProgram, TwoProgramsClaimingAtOnceNeverShareAUnit) {
         QString::fromLatin1(first.readAllStandardOutput() + second.readAllStandardOutput())
             .split('\n', Qt::SkipEmptyParts);
     std::vector<int> claimed;
-    for (const QString& line : lines) claimed.push_back(line.toInt());
+    for (const QString& line : lines) claimed.push_back(line.trimmed().toInt());
     std::sort(claimed.begin(), claimed.end());
     std::vector<int> every(kUnits);
     std::iota(every.begin(), every.end(), 0);
