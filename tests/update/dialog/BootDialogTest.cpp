@@ -781,12 +781,13 @@ TEST_F(BootDialog, BackupBeforeTheConfigurationIsWritten) {
         const HistoryRow row = Record_Rows(state).back();
         EXPECT_EQ(row.options.endsWith(" backup"), c.asked) << c.name;
         if (!c.asked) continue;
-        // backups/<yyyy-MM-dd_HHmmss>_<port>.bin in the configuration's folder, last.
+        // backups/<yyyy-MM-dd_HHmmss>_<port>.bin in the configuration's folder, last (the
+        // fixture's port is COMttyUSB1 on Windows).
         EXPECT_EQ(list.indexOf("--backup"), list.size() - 2) << c.name;
         EXPECT_EQ(QFileInfo(kept).absolutePath(),
                   QFileInfo(QDir(state.ProjectDir).filePath("backups")).absoluteFilePath());
         EXPECT_TRUE(QFileInfo(kept).fileName().contains(
-            QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d{6}_ttyUSB1(-\\d+)?\\.bin$")))
+            QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d{6}_(COM)?ttyUSB1(-\\d+)?\\.bin$")))
             << kept.toStdString();
         EXPECT_EQ(row.backup, c.unitHeldOne ? "backups/" + QFileInfo(kept).fileName() : "")
             << c.name;
