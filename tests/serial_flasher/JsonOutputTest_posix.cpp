@@ -258,8 +258,9 @@ TEST_F(JsonWholeProgram, EveryEndHasItsResult) {
     const QString blockFile = dir.filePath("read.bin");
     const QString otherFile = Write_File(dir.filePath("other.sim"), otherFirmware);
     const Case cases[] = {
+        // Silent from the first frame, the backup's read: nothing is written.
         {"the device never answers",
-         {"NO", "NO", "PW", "NO", firmware, project},
+         {"NO", "NO", "PW", "NO", firmware, project, "--backup", dir.filePath("never.bin")},
          false,
          {"update", false, true, kExitNoDevice, 0, 0, std::nullopt, std::nullopt},
          kOperationUpdate},
