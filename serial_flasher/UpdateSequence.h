@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "RunTally.h"
 #include "StatusRows.h"
 #include "arm_usb.h"
 
@@ -40,6 +41,9 @@ class SequenceHost {
     // Tells the user why a step failed where its status row cannot (standard error).
     virtual void Report_Problem(const QString& text) = 0;
     virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+    // The configuration block the device held was kept in `file` ("--backup"); nothing when the
+    // block was erased and nothing was kept.
+    virtual void Report_Backup(const std::optional<QString>& file) = 0;
 };
 
 // Percentage of a transfer done, 0 when the transfer has no extent yet.
@@ -70,6 +74,8 @@ class UpdateSequence {
     // or kExitStopped when the sequence was stopped before its end (kExitStoppedDuringWrite
     // when it was stopped during a write).
     int Exit_Code() const;
+    // What the run moved so far, and its hashes.
+    const RunTally& Tally() const { return tally_; }
 
   private:
     enum class Phase { Firmware, Project };
@@ -80,6 +86,10 @@ class UpdateSequence {
     bool Files_Fit();
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
+    // Keeps the device's configuration block in the backup file before the project is written
+    // ("--backup"); an erased block keeps nothing. False when the block could not be read or
+    // the file not written: the row and the exit code say why, and nothing may be written.
+    bool Back_Up_Configuration();
     // Reads the configuration block into the read file (command line "--read-project").
     void Read_Project_Block();
     // Reads the configuration block and compares it with the verify file, zero-padded to
@@ -105,6 +115,8 @@ class UpdateSequence {
     // Waits the time the link gets to open the port, less when the port cannot be opened.
     void Await_Link_Open();
     void Wait_For_Transfer();
+    // Bytes of the running (or last) transfer done, at most `size`.
+    qint64 Transferred(qint64 size) const;
 
     UpdateOptions options_;
     SequenceHost& host_;
@@ -116,4 +128,5 @@ class UpdateSequence {
     bool stopped_ = false;
     std::optional<StatusRow> stoppedWrite_;
     int failure_ = kExitOk;
+    RunTally tally_;
 };
