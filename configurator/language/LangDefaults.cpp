@@ -418,6 +418,10 @@ constexpr DefaultText kDefaultTexts[] = {
     {1157, "Reset series"},
     {1158, "Every unit will be open again, and values already given may be given to another unit. Reset the series?"},
     {1159, "Unit sheet..."},
+    {1160, "it is not a record file (it does not begin with the record's header)"},
+    {1161, "another program is writing it"},
+    {1162, "Cannot read the record %1: %2"},
+    {1163, "a row of it is damaged"},
 };
 // clang-format on
 
