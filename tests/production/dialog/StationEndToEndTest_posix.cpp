@@ -101,12 +101,16 @@ TEST_F(StationEndToEndProgram, SeriesThroughTheStation) {
     ports.clear();
     devices[2]->stop();
     bootsim::BootSimServer& retry = Add_Device();
+    const QByteArray retryBefore = Random_Bytes(kBlockBytes, 200);
+    ASSERT_TRUE(retry.writeMemory(bootsim::MemoryType::Program, kConfigurationAddress, retryBefore));
     window->Load();
     ASSERT_EQ(window->Rows.size(), 1u);
     window->Rows[0]->start->click();
     ASSERT_TRUE(All_Ended());
     ASSERT_TRUE(window->Rows[0]->last && window->Rows[0]->last->passed);
     EXPECT_EQ(Decode_Compact_Image(Block_Of(retry)).values.value("Port_0_DevID"), "12");
+    EXPECT_EQ(Read_File(Project_File(window->Rows[0]->last->backupFile)).left(kBlockBytes),
+              retryBefore);
 
     const std::vector<HistoryRow> rows = History();
     ASSERT_EQ(rows.size(), 5u);
