@@ -40,7 +40,7 @@ set(uses_configurator/widgets common configurator/state configurator/language
 set(uses_configurator/settings/dialog common configurator/state configurator/language
     configurator/settings configurator/widgets)
 set(uses_configurator/update/dialog common configurator/state configurator/language
-    configurator/update configurator/widgets)
+    configurator/update configurator/widgets configurator/production)
 set(uses_configurator/production/dialog common configurator/state configurator/language
     configurator/settings configurator/image configurator/records configurator/update
     configurator/logic configurator/production configurator/widgets)
