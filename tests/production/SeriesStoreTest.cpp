@@ -210,7 +210,8 @@ TEST(SeriesStore, ThreadsClaimingAtOnceNeverShareAUnit) {
     std::vector<int> every(kUnits);
     std::iota(every.begin(), every.end(), 0);
     EXPECT_EQ(claimed, every);
-    for (const SeriesUnit& unit : f.Loaded().Units()) EXPECT_TRUE(unit.passed) << unit.index;
+    const Series loaded = f.Loaded();
+    for (const SeriesUnit& unit : loaded.Units()) EXPECT_TRUE(unit.passed) << unit.index;
 }
 
 TEST(SeriesStoreProgram, TwoProgramsClaimingAtOnceNeverShareAUnit) {

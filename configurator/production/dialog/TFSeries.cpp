@@ -115,6 +115,8 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     };
     resize(720, 560);
     Set_Lang();
+    // Names and language texts are never taken for rich text.
+    for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
 }
 
 void TFSeries::Set_Lang() {

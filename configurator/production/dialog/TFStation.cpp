@@ -34,6 +34,11 @@ constexpr int kVerdictPointSize = 20;
 const QString kPassStyle = QStringLiteral("color: white; background-color: rgb(0, 150, 0);");
 const QString kFailStyle = QStringLiteral("color: white; background-color: rgb(200, 0, 0);");
 
+// Names, reasons and language texts are never taken for rich text.
+void Show_Labels_Literally(QWidget* panel) {
+    for (QLabel* label : panel->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
 bool Writes_Firmware_Option(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kFirmwareOnly;
 }
@@ -96,6 +101,7 @@ TFStation::TFStation(AppState& state, QWidget* parent)
 
     resize(980, 560);
     Set_Lang();
+    Show_Labels_Literally(this);
 }
 
 TFStation::~TFStation() = default;
@@ -191,6 +197,7 @@ void TFStation::Build_Rows() {
         ++line;
     }
     grid->setRowStretch(line, 1);
+    Show_Labels_Literally(rowsPanel_);
     SA_Slots->setWidget(rowsPanel_);
 }
 
