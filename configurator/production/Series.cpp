@@ -271,7 +271,8 @@ void Series::Mark_Passed(int index, const QDateTime& when) {
     if (index < 0 || index >= Count()) return;
     SeriesUnit& unit = units_[size_t(index)];
     unit.passed = true;
-    unit.passedAt = when;
+    // The file keeps a time with every passed unit.
+    unit.passedAt = when.isValid() ? when : QDateTime::currentDateTime();
 }
 
 void Series::Reset() {

@@ -66,6 +66,7 @@ class Series {
     // The first unit that has not passed and is not in `taken` (units other runs have
     // claimed); nothing when every unit has passed or is taken.
     std::optional<int> Next_Unit(const std::vector<int>& taken = {}) const;
+    // Marks unit `index` passed at `when` (now, when `when` is not a valid time).
     void Mark_Passed(int index, const QDateTime& when);
     // Every unit is open again: the values may be given anew (the user resets on purpose).
     void Reset();

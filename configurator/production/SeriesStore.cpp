@@ -170,8 +170,15 @@ class LockedSeries {
         return OpResult::Success();
     }
 
+    // Writes the series, after reading the bytes back: a file this program could not load
+    // again would stop every later run.
     OpResult Save_Series_File() {
-        return Write_File_Atomically(Series_File(projectDir_), series.Serialize());
+        const QByteArray bytes = series.Serialize();
+        Series again;
+        if (const OpResult parsed = Series::Parse(bytes, again); !parsed.ok()) {
+            return Cannot_Write_Failure(Series_File(projectDir_), parsed.Error_Text());
+        }
+        return Write_File_Atomically(Series_File(projectDir_), bytes);
     }
 
     OpResult Save_Claims() {

@@ -176,6 +176,10 @@ TEST(SeriesStore, ASeriesSavedAnewDropsTheClaimsButAPassOnItIsKept) {
     EXPECT_TRUE(f.Loaded().Unit(0).passed);
     EXPECT_EQ(f.Claim("COM4"), 1);
 
+    // A pass without a valid time still leaves a file that loads.
+    ASSERT_TRUE(Release_Unit(f.project, 2, true, QDateTime()).ok());
+    EXPECT_TRUE(f.Loaded().Unit(2).passedAt.isValid());
+
     const OpResult gone = Release_Unit(f.project, 7, true, kWhen);
     ASSERT_FALSE(gone.ok());
     EXPECT_EQ(gone.Message_Slot(), kSlotSeriesFileUnusable);
