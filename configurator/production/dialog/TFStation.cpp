@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBoxes.h"
+#include "logic/DeviceType.h"
 #include "production/StationTexts.h"
 #include "state/UComon.h"
 #include "update/UpdaterCommand.h"
@@ -117,7 +118,9 @@ void TFStation::Set_Lang() {
     CB_Backup->setText(state_.text(kSlotStationBackup));
     Btn_Start_All->setText(state_.text(kSlotStationStartAll));
     Btn_Stop->setText(state_.text(kSlotStationStop));
-    L_No_Port->setText(state_.text(kSlotStationNoPort));
+    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == 1
+                                       ? kSlotEthernetOneAtATime
+                                       : kSlotStationNoPort));
     for (auto& row : Rows) {
         row->start->setText(state_.text(kSlotStationStart));
         Show_Row(*row);
@@ -147,8 +150,12 @@ void TFStation::Build_Rows() {
     auto* grid = new QGridLayout(rowsPanel_);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 2);
-    const PortList ports = Com_Ports ? Com_Ports() : PortList();
+    // A unit with the Ethernet port is not updated here: the station says so and lists no slot.
+    const bool ethernet = Device_Type_Of(state_.ParGenFile) == 1;
+    const PortList ports = Com_Ports && !ethernet ? Com_Ports() : PortList();
+    L_No_Port->setText(state_.text(ethernet ? kSlotEthernetOneAtATime : kSlotStationNoPort));
     L_No_Port->setVisible(ports.isEmpty());
+    Btn_Start_All->setEnabled(!ports.isEmpty());
     QFont large = font();
     large.setPointSize(kVerdictPointSize);
     large.setBold(true);

@@ -205,3 +205,14 @@ TEST_F(StationWindow, NoPortAndManyPorts) {
     EXPECT_EQ(window->Rows.size(), 12u);
     EXPECT_EQ(window->SA_Slots->widget()->findChildren<QPushButton*>().size(), 12);
 }
+
+// A configuration with the Ethernet port lists no slot and says why.
+TEST_F(StationWindow, EthernetConfigurationListsNoSlot) {
+    Add_Ports(2);
+    Write_Configuration({{"Device_Type_Type", "1"}});
+    window->Load();
+    EXPECT_TRUE(window->Rows.empty());
+    EXPECT_FALSE(window->L_No_Port->isHidden());
+    EXPECT_EQ(window->L_No_Port->text(), state.text(kSlotEthernetOneAtATime));
+    EXPECT_FALSE(window->Btn_Start_All->isEnabled());
+}
