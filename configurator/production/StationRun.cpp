@@ -26,8 +26,8 @@ void Ask_Flasher_To_End(QProcess& process);
 
 namespace {
 
-constexpr int kStartWaitMs = 10000;     // for the system to start SerialFlasher
-constexpr int kEndGraceMs = 5000;       // for SerialFlasher to end after it was asked to
+constexpr int kStartWaitMs = 10000;       // for the system to start SerialFlasher
+constexpr int kEndGraceMs = 5000;         // for SerialFlasher to end after it was asked to
 constexpr int kSlotProjectNotValid = 18;  // "no configuration is open"
 
 bool Writes_Firmware(int optionIndex) {
@@ -256,12 +256,10 @@ void StationSlot::Take_Line(const QByteArray& bytes) {
         case Kind::Progress:
             break;
     }
-    const bool writing = line->kind == Kind::Progress
-                             ? !line->reading
-                             : line->state == FlasherLine::State::Writing;
-    const bool reading = line->kind == Kind::Progress
-                             ? line->reading
-                             : line->state == FlasherLine::State::Reading;
+    const bool writing =
+        line->kind == Kind::Progress ? !line->reading : line->state == FlasherLine::State::Writing;
+    const bool reading =
+        line->kind == Kind::Progress ? line->reading : line->state == FlasherLine::State::Reading;
     if (line->row == Row::Init || (!writing && !reading)) return;
     if (line->row == Row::Firmware) {
         Enter(writing ? SlotPhase::WritingFirmware : SlotPhase::ReadingFirmware);
@@ -309,7 +307,8 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
         QFileInfo(backupAsked_).isFile()) {
         backup = backupAsked_;
     }
-    if (!backup.isEmpty() && QFileInfo(backup).isRelative()) backup = QDir(projectDir_).filePath(backup);
+    if (!backup.isEmpty() && QFileInfo(backup).isRelative())
+        backup = QDir(projectDir_).filePath(backup);
     result.backupFile = Relative_To(projectDir_, backup);
 
     // A unit whose pass cannot be kept would be given out again: the result says so.
@@ -328,7 +327,8 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     row.bankSha256 = bankSha_;
     row.options = Update_Options_Text(words_, !backupAsked_.isEmpty());
     row.result = result.passed ? Phase_Text(state_, SlotPhase::Passed) : result.reason;
-    if (row.result.isEmpty()) row.result = result.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
+    if (row.result.isEmpty())
+        row.result = result.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
     row.exitCode = end.exitCode;
     row.seconds = result.seconds;
     row.backup = result.backupFile;

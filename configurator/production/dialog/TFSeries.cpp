@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,8 +18,8 @@
 #include "logic/DeviceType.h"
 #include "production/RunRecord.h"
 #include "production/SeriesStore.h"
-#include "production/UnitSheet.h"
 #include "production/StationTexts.h"
+#include "production/UnitSheet.h"
 #include "settings/ParGenFile.h"
 #include "state/UComon.h"
 #include "widgets/FailureMessage.h"
@@ -67,7 +67,8 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
         grid->addWidget(row.start, line, 1);
         grid->addWidget(row.step, line, 2);
         for (QWidget* box : {static_cast<QWidget*>(row.start), static_cast<QWidget*>(row.step)}) {
-            connect(qobject_cast<QSpinBox*>(box), &QSpinBox::valueChanged, this, [this] { Count(); });
+            connect(qobject_cast<QSpinBox*>(box), &QSpinBox::valueChanged, this,
+                    [this] { Count(); });
         }
         connect(row.varies, &QCheckBox::toggled, this, [this] { Count(); });
         Keys.push_back(row);
@@ -118,10 +119,12 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
 
     Choose_File = [this] {
         return QFileDialog::getOpenFileName(this, Btn_Import->text().remove(QStringLiteral("...")),
-                                            state_.ProjectDir, QStringLiteral("CSV (*.csv);;* (*)"));
+                                            state_.ProjectDir,
+                                            QStringLiteral("CSV (*.csv);;* (*)"));
     };
     Choose_Sheet_File = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, Btn_Unit_Sheet->text().remove(QStringLiteral("...")),
+        return QFileDialog::getSaveFileName(this,
+                                            Btn_Unit_Sheet->text().remove(QStringLiteral("...")),
                                             proposed, QStringLiteral("PDF (*.pdf);;CSV (*.csv)"));
     };
     resize(720, 560);
@@ -203,7 +206,8 @@ void TFSeries::Import_List() {
     if (file.isEmpty()) return;
     const RegularFileRead read = Read_Regular_File(file, kLargestList);
     if (!read.ok()) {
-        Messages().Error(this, QDir::toNativeSeparators(file) + QStringLiteral(": ") + Read_Problem_Text(state_, read, kLargestList));
+        Messages().Error(this, QDir::toNativeSeparators(file) + QStringLiteral(": ") +
+                                   Read_Problem_Text(state_, read, kLargestList));
         return;
     }
     Series imported;
@@ -256,8 +260,8 @@ void TFSeries::Save_Unit_Sheet() {
     for (QChar& c : name) {
         if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
     }
-    const QString path = Choose_Sheet_File ? Choose_Sheet_File(QDir(state_.ProjectDir).filePath(name))
-                                           : QString();
+    const QString path =
+        Choose_Sheet_File ? Choose_Sheet_File(QDir(state_.ProjectDir).filePath(name)) : QString();
     if (path.isEmpty()) return;
     std::vector<HistoryRow> rows;
     std::optional<HistoryRow> last;

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,8 +52,7 @@ QString Unit_Text(const StationSlot& slot) {
 
 }  // namespace
 
-TFStation::TFStation(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+TFStation::TFStation(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     Com_Ports = Get_Com_Ports;
     Inspect = Inspect_Firmware;
     setObjectName(QStringLiteral("FStation"));
@@ -118,9 +117,8 @@ void TFStation::Set_Lang() {
     CB_Backup->setText(state_.text(kSlotStationBackup));
     Btn_Start_All->setText(state_.text(kSlotStationStartAll));
     Btn_Stop->setText(state_.text(kSlotStationStop));
-    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == 1
-                                       ? kSlotEthernetOneAtATime
-                                       : kSlotStationNoPort));
+    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == 1 ? kSlotEthernetOneAtATime
+                                                                          : kSlotStationNoPort));
     for (auto& row : Rows) {
         row->start->setText(state_.text(kSlotStationStart));
         Show_Row(*row);
@@ -128,9 +126,7 @@ void TFStation::Set_Lang() {
     Show_Firmware();
 }
 
-void TFStation::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-}
+void TFStation::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
 
 void TFStation::Load() {
     if (Any_Running()) return;
@@ -177,13 +173,14 @@ void TFStation::Build_Rows() {
         row->reason = new QLabel(rowsPanel_);
         row->reason->setWordWrap(true);
         row->start = new QPushButton(state_.text(kSlotStationStart), rowsPanel_);
-        row->slot = std::make_unique<StationSlot>(state_, Port_Entry_Text(port.entry),
-                                                  port.serialNumber);
+        row->slot =
+            std::make_unique<StationSlot>(state_, Port_Entry_Text(port.entry), port.serialNumber);
         row->slot->Set_Time_Limit_Ms(Time_Limit_Ms);
         SlotRow* raw = row.get();
         const int index = line;
         connect(row->start, &QPushButton::clicked, this, [this, index] { Start_Slot(index); });
-        connect(raw->slot.get(), &StationSlot::Phase_Changed, this, [this, raw] { Show_Row(*raw); });
+        connect(raw->slot.get(), &StationSlot::Phase_Changed, this,
+                [this, raw] { Show_Row(*raw); });
         connect(raw->slot.get(), &StationSlot::Unit_Taken, this, [this, raw] { Show_Row(*raw); });
         connect(raw->slot.get(), &StationSlot::Progress, this,
                 [raw](int percent) { raw->progress->setValue(percent); });
@@ -221,8 +218,8 @@ void TFStation::Show_Row(SlotRow& row) {
         if (running) row.reason->clear();
         return;
     }
-    row.verdict->setText(Phase_Text(state_, row.last->passed ? SlotPhase::Passed
-                                                             : SlotPhase::Failed));
+    row.verdict->setText(
+        Phase_Text(state_, row.last->passed ? SlotPhase::Passed : SlotPhase::Failed));
     row.verdict->setStyleSheet(row.last->passed ? kPassStyle : kFailStyle);
     row.reason->setText(row.last->reason);
 }
@@ -233,8 +230,9 @@ void TFStation::Show_Firmware() {
         return;
     }
     if (!firmware_.present) {
-        L_Firmware->setText(state_.text(kSlotFirmwareMissing)
-                                .arg(QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir))));
+        L_Firmware->setText(
+            state_.text(kSlotFirmwareMissing)
+                .arg(QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir))));
         return;
     }
     const QString date = firmware_.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -248,8 +246,8 @@ void TFStation::Show_Firmware() {
 bool TFStation::May_Write_Firmware() {
     if (!Writes_Firmware_Option(CB_Update_Options->currentIndex())) return true;
     if (!firmware_.present || !firmware_.looksLikeText || firmwareConfirmed_) return true;
-    firmwareConfirmed_ = Messages().Confirm(
-        this, state_.text(kSlotFirmwareLooksLikeText).arg(firmware_.name));
+    firmwareConfirmed_ =
+        Messages().Confirm(this, state_.text(kSlotFirmwareLooksLikeText).arg(firmware_.name));
     return firmwareConfirmed_;
 }
 

@@ -91,9 +91,9 @@ TEST_F(SeriesWindow, ImportedListAndItsDamagedForms) {
     ASSERT_EQ(window->TW_Units->rowCount(), 2);
     EXPECT_EQ(window->TW_Units->item(1, 0)->text(), "A-2");
     const QByteArray damaged[] = {
-        "unit,Port_0_DevID\r\nA-1,21,5\r\n",  // a field too many
-        "unit,Port_0_DevID\r\nA-1\r\n",       // a field too few
-        "unit,Port_0_DevID\r\nA-1,2x\r\n",    // not a number
+        "unit,Port_0_DevID\r\nA-1,21,5\r\n",          // a field too many
+        "unit,Port_0_DevID\r\nA-1\r\n",               // a field too few
+        "unit,Port_0_DevID\r\nA-1,2x\r\n",            // not a number
         "unit,Port_0_DevID\r\nA-1,21\r\nA-1,22\r\n",  // a unit twice
     };
     for (const QByteArray& list : damaged) {

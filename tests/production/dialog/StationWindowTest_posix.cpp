@@ -33,7 +33,9 @@ struct StationWindow : StationFixture {
                               QString("SN%1").arg(i), {}, true);
         }
     }
-    bool All_Ended() const { return Wait_Until([this] { return !window->Any_Running(); }, kRunLimitMs); }
+    bool All_Ended() const {
+        return Wait_Until([this] { return !window->Any_Running(); }, kRunLimitMs);
+    }
     // Ports the stand-in SerialFlasher was started on, from the files it leaves.
     QStringList Started_Ports() const {
         QStringList started = QDir(dir.path()).entryList({"started_*"}, QDir::Files);
@@ -42,9 +44,11 @@ struct StationWindow : StationFixture {
     }
     // A stand-in that notes its port and ends with the code given for it (default 0).
     void Script_By_Port(const QByteArray& cases) {
-        Use_Script_Flasher("port=$(basename \"$1\")\ntouch \"$(dirname \"$0\")/started_$port\"\n"
-                           "echo 'INIT : OK'\necho 'PROGRESS FIRMWARE WRITE 100'\n"
-                           "case $port in\n" + cases + "*) exit 0;;\nesac\n");
+        Use_Script_Flasher(
+            "port=$(basename \"$1\")\ntouch \"$(dirname \"$0\")/started_$port\"\n"
+            "echo 'INIT : OK'\necho 'PROGRESS FIRMWARE WRITE 100'\n"
+            "case $port in\n" +
+            cases + "*) exit 0;;\nesac\n");
     }
 
     PortList ports;
@@ -143,8 +147,7 @@ TEST_F(StationWindow, FirmwareFactsAreShown) {
     window->Load();
     const QString text = window->L_Firmware->text();
     EXPECT_TRUE(text.contains("rud52836.sim"));
-    EXPECT_TRUE(text.contains(Sha256_Hex(firmware)))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(Sha256_Hex(firmware))) << text.toStdString();
     QFile::remove(dir.file("MASTER/rud52836.sim"));
     window->Load();
     EXPECT_TRUE(window->L_Firmware->text().contains("is missing"));
