@@ -297,6 +297,13 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     result.passed = failure.ok() && !timedOut_ && !stopped_ && end.exitCode == 0;
     result.exitCode = end.exitCode;
     result.reason = result.passed ? QString() : Result_Text(state_, failure);
+    // Ended for its time in the middle of a write: the unit holds part of it, which is said too.
+    if (timedOut_ && end.exitCode == kSerialFlasherStoppedDuringWrite) {
+        RunEnd partly;
+        partly.exitCode = end.exitCode;
+        result.reason = Join_Reasons(result.reason,
+                                     Result_Text(state_, Run_Failure(partly, port_, PortFacts())));
+    }
     result.seconds = clock_.elapsed() / 1000.0;
     result.unitIndex = unitIndex_;
     result.unitLabel = unitLabel_;

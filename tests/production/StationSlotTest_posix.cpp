@@ -213,6 +213,15 @@ TEST_F(StationSlotTest, TimeLimitAndStopEndTheRun) {
         EXPECT_FALSE(result.passed);
         EXPECT_EQ(result.reason, "No answer in time: SerialFlasher was ended after 1 s.");
     }
+    {
+        // Ended for its time during a write: the partial write is said as well.
+        Use_Script_Flasher("trap 'exit 7' TERM\nwhile :; do sleep 0.05; done\n");
+        StationSlot slot(state, "ttyUSB0", "");
+        slot.Set_Time_Limit_Ms(800);
+        const SlotResult result = Run(slot);
+        EXPECT_EQ(result.reason,
+                  "No answer in time: SerialFlasher was ended after 1 s.\n" + state.text(1038));
+    }
     struct Case {
         QByteArray onTerm;
         int slot;
@@ -235,7 +244,7 @@ TEST_F(StationSlotTest, TimeLimitAndStopEndTheRun) {
         EXPECT_FALSE(slot.Running());
         QFile::remove(dir.file("args.txt"));
     }
-    EXPECT_EQ(History().size(), 4u);
+    EXPECT_EQ(History().size(), 5u);
 }
 
 // A SerialFlasher that is not there or cannot run: refused at once, nothing recorded.
