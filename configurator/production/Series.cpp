@@ -129,7 +129,7 @@ OpResult Series::From_Csv(const QByteArray& csv, Series& series) {
     }
 
     std::vector<CsvRecord> records;
-    if (const std::optional<int> bad = Read_Csv_Records(text, records)) {
+    if (const std::optional<int> bad = Read_Csv_Records(text, records, Csv_Separator(text))) {
         return Row_Failure(*bad, kSlotListMalformed);
     }
     if (records.empty()) {

@@ -46,7 +46,8 @@ class Series {
     // per unit. Refused, with the row (counted from 1, the header being row 1) and the reason
     // in the failure: a missing "unit" column or no key column, an unknown or repeated column,
     // a row with too few or too many fields, an empty or repeated unit, a value that is not a
-    // whole number.
+    // whole number. A list whose header holds semicolons and no comma is read with the
+    // semicolon as its separator, as spreadsheets save CSV where the comma is the decimal sign.
     static OpResult From_Csv(const QByteArray& csv, Series& series);
 
     bool Empty() const { return units_.empty(); }

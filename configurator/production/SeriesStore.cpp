@@ -153,7 +153,9 @@ class LockedSeries {
     OpResult Load() {
         if (OpResult loaded = Load_Series(projectDir_, series); !loaded.ok()) return loaded;
         const QString path = Claims_File(projectDir_);
-        const RegularFileRead read = Read_Regular_File(path, kMaxClaimsFileBytes);
+        // Without a series (its file removed by hand, say) there is nothing to claim.
+        const RegularFileRead read = series.Empty() ? RegularFileRead{FileProblem::Missing, {}, {}}
+                                                    : Read_Regular_File(path, kMaxClaimsFileBytes);
         if (read.problem == FileProblem::Missing) {
             claims.clear();
         } else if (!read.ok()) {
@@ -274,7 +276,8 @@ OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
     return OpResult::Success();
 }
 
-OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when) {
+OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when,
+                      const QString& slot) {
     LockedSeries locked(projectDir);
     if (OpResult taken = locked.Lock(); !taken.ok()) return taken;
     if (OpResult loaded = locked.Load(); !loaded.ok()) return loaded;
@@ -290,8 +293,9 @@ OpResult Release_Unit(const QString& projectDir, int index, bool passed, const Q
     }
     const qint64 pid = QCoreApplication::applicationPid();
     const auto ours =
-        std::find_if(locked.claims.begin(), locked.claims.end(),
-                     [&](const StoredClaim& c) { return c.index == index && c.pid == pid; });
+        std::find_if(locked.claims.begin(), locked.claims.end(), [&](const StoredClaim& c) {
+            return c.index == index && c.pid == pid && (slot.isNull() || c.slot == Safe_Slot(slot));
+        });
     if (ours != locked.claims.end()) {
         locked.claims.erase(ours);
         locked.claimsChanged = true;
