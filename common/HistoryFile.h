@@ -16,6 +16,12 @@
 
 inline constexpr char kHistoryFileName[] = "history.csv";
 
+// The configurator's language slots of the record's own failures.
+inline constexpr int kSlotHistoryNotARecord = 1160;  // reason: it does not begin with the header
+inline constexpr int kSlotHistoryBusy = 1161;        // reason: another program is writing it
+inline constexpr int kSlotHistoryCannotRead = 1162;  // "Cannot read the record %1: %2"
+inline constexpr int kSlotHistoryDamaged = 1163;     // reason: a row of it is damaged
+
 // The operation words of the record.
 inline constexpr char kOperationUpdate[] = "update";
 inline constexpr char kOperationVerify[] = "verify";
@@ -23,17 +29,17 @@ inline constexpr char kOperationVerifyFirmware[] = "verify firmware";
 inline constexpr char kOperationRead[] = "read";
 
 struct HistoryRow {
-    QDateTime when;         // the run's start; written as ISO 8601 with its offset
-    QString configuration;  // the configuration's name
-    QString operation;      // one of the operation words
-    QString port;           // as SerialFlasher got it
-    QString adapterSerial;  // the adapter's serial number, where the system gives one
-    QString unit;           // the series unit's label; empty outside a series
-    QString values;         // the unit's values, "Port_0_DevID=10;Port_1_DevID=11"
-    QString firmwareSha256;  // hex, of the firmware file written or compared; empty for none
-    QString bankSha256;      // hex, of the bank file written or compared; empty for none
-    QString options;         // the update's words and options, "FW FR PW PR backup"
-    QString result;          // the result as the user was told it
+    QDateTime when;               // the run's start; written as ISO 8601 with its offset
+    QString configuration;        // the configuration's name
+    QString operation;            // one of the operation words
+    QString port;                 // as SerialFlasher got it
+    QString adapterSerial;        // the adapter's serial number, where the system gives one
+    QString unit;                 // the series unit's label; empty outside a series
+    QString values;               // the unit's values, "Port_0_DevID=10;Port_1_DevID=11"
+    QString firmwareSha256;       // hex, of the firmware file written or compared; empty for none
+    QString bankSha256;           // hex, of the bank file written or compared; empty for none
+    QString options;              // the update's words and options, "FW FR PW PR backup"
+    QString result;               // the result as the user was told it
     std::optional<int> exitCode;  // SerialFlasher's; empty when it did not end with one
     double seconds = 0;           // the run's duration
     QString backup;               // the backup file, relative to the configuration folder

@@ -387,6 +387,10 @@ constexpr DefaultText kDefaultTexts[] = {
     {1103, "File already exists! Do you want to overwrite the file?"},
     {1104, "Error! Please set the Set Communication Parameter before to create the GSD file"},
     {1105, "File already exists. Do you want to overwrite?"},
+    {1160, "it is not a record file (it does not begin with the record's header)"},
+    {1161, "another program is writing it"},
+    {1162, "Cannot read the record %1: %2"},
+    {1163, "a row of it is damaged"},
 };
 // clang-format on
 
