@@ -128,10 +128,7 @@ OpResult Parse_Options(const QString& command, const QStringList& options, CliRe
 
 OpResult Parse_Command_Line(const QStringList& arguments, CliRequest& request) {
     request = CliRequest();
-    if (arguments.isEmpty()) {
-        return Usage_Error(kSlotCliUnknownCommand, {QString()},
-                           QStringLiteral("No command given. See --help."));
-    }
+    if (arguments.isEmpty()) return OpResult::Success();  // the usage text
     const QString& word = arguments.first();
     const CommandForm* form = Find_Form(word);
     if (!form) {
