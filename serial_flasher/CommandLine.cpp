@@ -22,7 +22,10 @@ bool Take_File_Option(QStringList& arguments, const char* option, QString& file)
 UpdateOptions Parse_Command_Line(const QStringList& arguments) {
     UpdateOptions options;
     QStringList positional = arguments;
-    options.CloseWhenDone = positional.removeAll(kCloseWhenDoneOption) > 0;
+    options.NoWindow = positional.removeAll(kNoWindowOption) > 0;
+    // Without a window nobody can close it: the run ends by itself.
+    options.CloseWhenDone = positional.removeAll(kCloseWhenDoneOption) > 0 || options.NoWindow;
+    options.Backup = Take_File_Option(positional, kBackupOption, options.Backup_File);
     options.ReadProject = Take_File_Option(positional, kReadProjectOption, options.Read_File);
     options.VerifyProject = Take_File_Option(positional, kVerifyProjectOption, options.Verify_File);
     options.VerifyFirmware =
@@ -55,11 +58,14 @@ UpdateMode Mode_Of(const UpdateOptions& options) {
                               : options.VerifyProject ? options.Verify_File
                                                       : options.Firmware_Verify_File;
         const bool sound = Reads_Asked(options) == 1 && options.PCount == 1 &&
-                           !options.Com_Port.isEmpty() && !file.isEmpty();
+                           !options.Com_Port.isEmpty() && !file.isEmpty() && !options.Backup;
         if (!sound) return UpdateMode::NoUpdate;
         if (options.ReadProject) return UpdateMode::Read;
         return options.VerifyProject ? UpdateMode::Verify : UpdateMode::VerifyFirmware;
     }
+    // A backup is taken only before a configuration is written.
+    if (options.Backup && (!options.PProj || options.Backup_File.isEmpty()))
+        return UpdateMode::NoUpdate;
     if (options.PCount == 0) return UpdateMode::Service;
     if (options.PFirm || options.PProj) return UpdateMode::Auto;
     return UpdateMode::NoUpdate;
@@ -74,5 +80,6 @@ QString Command_Line_Error(const UpdateOptions& options) {
     if (Reads_Asked(options) > 1) return QString::fromLatin1(kReadAndVerifyText);
     if (options.VerifyFirmware) return QString::fromLatin1(kBadVerifyFirmwareText);
     if (options.ReadProject) return QString::fromLatin1(kBadReadText);
-    return QString::fromLatin1(options.VerifyProject ? kBadVerifyText : kNoUpdateText);
+    if (options.VerifyProject) return QString::fromLatin1(kBadVerifyText);
+    return QString::fromLatin1(options.Backup ? kBadBackupText : kNoUpdateText);
 }

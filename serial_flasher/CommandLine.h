@@ -9,7 +9,9 @@
 // alone reads the configuration block of the project section into FILE instead;
 // "--verify-project FILE" with the port alone reads it and compares it with FILE;
 // "--verify-firmware FILE" with the port alone reads as much of the firmware section as FILE
-// holds and compares it with FILE.
+// holds and compares it with FILE. "--no-window" runs unattended without showing the window;
+// "--backup FILE" (with "PW") keeps the configuration block the device holds in FILE before
+// the project is written.
 struct UpdateOptions {
     int PCount = 0;  // positional arguments given
     QString Com_Port;
@@ -19,7 +21,10 @@ struct UpdateOptions {
     bool PRProj = false;
     QString Firm_File;
     QString Proj_File;
-    bool CloseWhenDone = false;
+    bool CloseWhenDone = false;    // also set by "--no-window"
+    bool NoWindow = false;         // "--no-window" was given
+    bool Backup = false;           // "--backup" was given
+    QString Backup_File;           // the file named after it
     bool ReadProject = false;      // "--read-project" was given
     QString Read_File;             // the file named after it
     bool VerifyProject = false;    // "--verify-project" was given
@@ -41,6 +46,11 @@ inline constexpr char kCloseWhenDoneOption[] = "--close-when-done";
 inline constexpr char kReadProjectOption[] = "--read-project";
 inline constexpr char kVerifyProjectOption[] = "--verify-project";
 inline constexpr char kVerifyFirmwareOption[] = "--verify-firmware";
+inline constexpr char kNoWindowOption[] = "--no-window";
+inline constexpr char kBackupOption[] = "--backup";
+inline constexpr char kHelpOption[] = "--help";
+inline constexpr char kShortHelpOption[] = "-h";
+inline constexpr char kVersionOption[] = "--version";
 inline constexpr char kNoUpdateText[] = "Error!!! No update must do into device.";
 inline constexpr char kBadReadText[] =
     "Error!!! --read-project needs the port and one file name, and no update words.";
@@ -50,6 +60,9 @@ inline constexpr char kReadAndVerifyText[] =
     "Error!!! --read-project, --verify-project and --verify-firmware cannot be given together.";
 inline constexpr char kBadVerifyFirmwareText[] =
     "Error!!! --verify-firmware needs the port and one file name, and no update words.";
+
+inline constexpr char kBadBackupText[] =
+    "Error!!! --backup needs one file name and an update that writes the configuration (PW).";
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)

@@ -6,11 +6,21 @@
 
 #include "Interruption.h"
 #include "Unit1.h"
+#include "Usage.h"
 #include "common/MessageBoxes.h"
 
 int Run_Serial_Flasher(const QStringList& arguments) {
     // Output is for whoever reads it; a reader that has gone must not end an update.
     Survive_Closed_Output();
+    // Asked for the program's help or version: printed, and nothing else is done.
+    if (arguments.contains(kHelpOption) || arguments.contains(kShortHelpOption)) {
+        std::fprintf(stdout, "%s", Usage_Text().toLocal8Bit().constData());
+        return kExitOk;
+    }
+    if (arguments.contains(kVersionOption)) {
+        std::fprintf(stdout, "%s\n", Version_Text().toLocal8Bit().constData());
+        return kExitOk;
+    }
     const UpdateOptions options = Parse_Command_Line(arguments);
     if (Mode_Of(options) == UpdateMode::NoUpdate) {
         const QString error = Command_Line_Error(options);
@@ -30,7 +40,7 @@ int Run_Serial_Flasher(const QStringList& arguments) {
     if (!Watch_For_Interruption(&window, [&window] { window.End_Run(); })) {
         std::fprintf(stderr, "Cannot watch for termination requests.\n");
     }
-    window.show();
+    if (!options.NoWindow) window.show();
     if (options.CloseWhenDone && Mode_Of(options) == UpdateMode::Service) {
         QTimer::singleShot(0, &window, &TFUpdate::End_Run);
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -161,10 +162,20 @@ void TFUpdate::Report_Problem(const QString& text) {
     std::fflush(stderr);
 }
 
+void TFUpdate::Report_Backup(const std::optional<QString>& file) {
+    // Said whether or not the run is unattended: whoever started it must know where it went.
+    const QString line =
+        file ? "BACKUP SAVED " + QDir::toNativeSeparators(*file) : QStringLiteral("BACKUP ERASED");
+    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
     sequence_.Auto_Sequence();
-    if (options_.CloseWhenDone && isVisible()) End_Run();
+    // A run ended during the sequence (window closed, ended from outside) has left already;
+    // the window itself may never have been shown ("--no-window").
+    if (options_.CloseWhenDone && !ended_) End_Run();
 }
 
 void TFUpdate::T_AutoTimer() {
@@ -191,6 +202,7 @@ int TFUpdate::Exit_Code() const { return Runs_Sequence(mode_) ? sequence_.Exit_C
 void TFUpdate::End_Run() {
     // Ending during a transfer stops the link at once; the sequence then returns.
     T_Avvio_Auto->stop();
+    ended_ = true;
     if (sequence_.Running()) {
         sequence_.Stop();
         if (const auto row = sequence_.Stopped_Write()) {

@@ -37,6 +37,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     bool Progress_Timer_Active() const override;
     void Wait_For_Events(QDeadlineTimer until) override;
     void Report_Problem(const QString& text) override;
+    void Report_Backup(const std::optional<QString>& file) override;
 
     QWidget* Panel_Auto = nullptr;
     QWidget* Panel_Button = nullptr;
@@ -64,6 +65,7 @@ class TFUpdate : public QWidget, public SequenceHost {
     ProgressLines progressLines_;
     StatusCodes printed_;
     bool printedAny_ = false;
+    bool ended_ = false;  // End_Run has been called
 };
 
 // The program's one window.

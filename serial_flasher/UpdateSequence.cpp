@@ -146,6 +146,7 @@ void UpdateSequence::Run_Steps() {
     }
 
     if (options_.PProj) {
+        if (options_.Backup && !Back_Up_Configuration()) return;
         host_.Set_Progress(0);
         host_.Start_Progress_Timer();
         if (!Update_Phase(Phase::Project)) return;
@@ -170,6 +171,15 @@ bool UpdateSequence::Files_Fit() {
         {options_.PProj, Phase::Project, options_.Proj_File, kProjectSection, "Project file"},
     };
     bool fit = true;
+    // A folder, FIFO or device where the backup goes is refused before anything is sent.
+    const QString& backup = options_.Backup_File;
+    if (options_.Backup && QFileInfo(backup).exists() && !Is_Regular_File(backup)) {
+        host_.Report_Problem(QDir::toNativeSeparators(backup) +
+                             " is not a file (a folder, FIFO or device); nothing was written.");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        fit = false;
+    }
     for (const Planned& step : planned) {
         if (!step.asked) continue;
         // A missing file is reported when its step comes, as the rows always did.
@@ -246,6 +256,36 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     const bool same = Compare_Files(file, readBackFile);
     if (!same) Failed(kExitReadBackDiffers);
     Set_Code(phase, same ? kStepOk : kStepErrorAfterRead);
+    return true;
+}
+
+bool UpdateSequence::Back_Up_Configuration() {
+    // The project file is looked for when its step comes; with none there is nothing to keep.
+    if (!QFile::exists(options_.Proj_File)) return true;
+    // The block passes through the temporary folder; the backup's folder is written only once
+    // the whole block has come.
+    const QString partial = Create_Partial_File(QDir::temp().filePath("SerialFlasher-backup"));
+    if (partial.isEmpty()) {
+        host_.Report_Problem("Cannot create a file in " +
+                             QDir::toNativeSeparators(QDir::tempPath()) + ".");
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return false;
+    }
+    const std::optional<QByteArray> block = Read_Configuration_Block(partial);
+    if (!block) return false;
+    if (Is_Erased_Configuration(*block)) {
+        host_.Report_Backup(std::nullopt);
+        return true;
+    }
+    const OpResult written = Write_File_Atomically(options_.Backup_File, *block);
+    if (!written.ok()) {
+        host_.Report_Problem(written.Error_Text());
+        Failed(kExitFileProblem);
+        Set_Code(Phase::Project, kStepError);
+        return false;
+    }
+    host_.Report_Backup(options_.Backup_File);
     return true;
 }
 

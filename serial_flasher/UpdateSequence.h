@@ -40,6 +40,9 @@ class SequenceHost {
     // Tells the user why a step failed where its status row cannot (standard error).
     virtual void Report_Problem(const QString& text) = 0;
     virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+    // The configuration block the device held was kept in `file` ("--backup"); nothing when the
+    // block was erased and nothing was kept.
+    virtual void Report_Backup(const std::optional<QString>& file) = 0;
 };
 
 // Percentage of a transfer done, 0 when the transfer has no extent yet.
@@ -80,6 +83,10 @@ class UpdateSequence {
     bool Files_Fit();
     // Writes a file and reads it back when asked; returns false when the sequence was stopped.
     bool Update_Phase(Phase phase);
+    // Keeps the device's configuration block in the backup file before the project is written
+    // ("--backup"); an erased block keeps nothing. False when the block could not be read or
+    // the file not written: the row and the exit code say why, and nothing may be written.
+    bool Back_Up_Configuration();
     // Reads the configuration block into the read file (command line "--read-project").
     void Read_Project_Block();
     // Reads the configuration block and compares it with the verify file, zero-padded to

@@ -46,3 +46,10 @@ QString Block_Difference(const QByteArray& expected, const QByteArray& device,
         .arg(first)
         .arg(hex(device, first), hex(expected, first));
 }
+
+bool Is_Erased_Configuration(const QByteArray& block) {
+    if (block.isEmpty()) return false;
+    const char first = block.front();
+    if (first != '\xff' && first != '\0') return false;
+    return std::all_of(block.begin(), block.end(), [first](char byte) { return byte == first; });
+}

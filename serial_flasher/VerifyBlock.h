@@ -21,3 +21,7 @@ ExpectedBlock Expected_Configuration_Block(const QString& path, qsizetype blockB
 // differ and the first of them, for example
 // "3 bytes differ from FILE; the first at offset 5: device 0x07, file 0x03."
 QString Block_Difference(const QByteArray& expected, const QByteArray& device, const QString& path);
+
+// Whether a configuration block holds no configuration: every byte 0xFF (erased memory) or
+// every byte 0x00.
+bool Is_Erased_Configuration(const QByteArray& block);

@@ -8,7 +8,9 @@
 // command line both drive slots; many run at once in one event loop.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -17,7 +19,8 @@
 #include "production/Series.h"
 
 struct AppState;
-class QProcess;
+class QTimer;
+class LineSplitter;
 
 struct StationOptions {
     int optionIndex = 0;  // kFirmwareAndConfiguration, kFirmwareOnly, kConfigurationOnly
@@ -66,6 +69,16 @@ class StationSlot : public QObject {
     // which the result says); the run still finishes with Finished.
     void Stop();
 
+    // The longest a run may take before the slot ends it (FAIL, "no answer in time").
+    static constexpr int kDefaultTimeLimitMs = 300000;
+    void Set_Time_Limit_Ms(int ms) { timeLimitMs_ = ms; }
+    // The phase the slot is in and the unit it works on (none without a series).
+    SlotPhase Phase() const { return phase_; }
+    std::optional<int> Unit_Index() const { return unitIndex_; }
+    const QString& Unit_Label() const { return unitLabel_; }
+    // The unit's values as the record names them ("Port_0_DevID=10;Port_1_DevID=11").
+    const QString& Unit_Values() const { return unitValues_; }
+
   signals:
     void Unit_Taken(int index, const QString& label);
     void Phase_Changed(SlotPhase phase);
@@ -73,6 +86,16 @@ class StationSlot : public QObject {
     void Finished(const SlotResult& result);
 
   private:
+    OpResult Prepare_Unit(QString& unitDir);
+    OpResult Give_Back(bool passed);
+    void Read_Output();
+    void Take_Line(const QByteArray& bytes);
+    void Enter(SlotPhase phase);
+    void Time_Is_Up();
+    void Ended(int exitCode, QProcess::ExitStatus status);
+    void Failed_To_Start();
+    void Finish(SlotResult result);
+
     const AppState& state_;
     QString port_;
     QString adapterSerial_;
@@ -80,4 +103,22 @@ class StationSlot : public QObject {
     QDateTime started_;
     std::optional<int> unitIndex_;
     QString unitLabel_;
+    QString unitValues_;
+    StationOptions options_;
+    QString projectDir_;
+    QString firmwareSha_;
+    QString bankSha_;
+    QString backupAsked_;  // the file SerialFlasher was asked to keep the backup in
+    QString backupSaved_;  // the file it said it kept
+    QString words_;
+    int timeLimitMs_ = kDefaultTimeLimitMs;
+    QElapsedTimer clock_;
+    std::unique_ptr<QTimer> limit_;
+    std::unique_ptr<QTimer> killLater_;
+    std::unique_ptr<LineSplitter> lines_;
+    SlotPhase phase_ = SlotPhase::Idle;
+    bool projectWritten_ = false;  // a configuration write has been seen in this run
+    bool timedOut_ = false;
+    bool stopped_ = false;
+    bool running_ = false;
 };

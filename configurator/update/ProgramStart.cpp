@@ -58,6 +58,8 @@ bool Await_End(const StartedProgram& program, int limitMs) {
 
 }  // namespace
 
+OpResult Program_Start_Problem(const QString& program) { return Unstartable_Reason(program); }
+
 ProgramRun Start_And_Await_Program(const QString& program, const ProgramArguments& arguments,
                                    bool hidden, int limitMs) {
     ProgramRun run;

@@ -16,6 +16,10 @@ constexpr int kSlotProgramNotAFile = 621;
 constexpr int kSlotProgramNotExecutable = 622;
 constexpr int kSlotProgramNotStarted = 623;
 
+// Why `program` cannot be started (missing, not a file, not executable: the slots above), or
+// a success when it looks startable.
+OpResult Program_Start_Problem(const QString& program);
+
 struct ProgramRun {
     bool started = false;
     OpResult error = OpResult::Success();  // when not started: the program file and the reason

@@ -155,3 +155,55 @@ TEST(CommandLine, VerifyFirmwareTakesThePortAndOneFile) {
         }
     }
 }
+
+TEST(CommandLine, BackupOnlyBeforeAConfigurationIsWritten) {
+    struct Case {
+        QStringList arguments;
+        UpdateMode mode;
+        const char* file;
+        const char* error;  // for NoUpdate
+    } cases[] = {
+        {{"p", "NO", "NO", "PW", "NO", "fw", "pj", "--backup", "/b/old.bin"},
+         UpdateMode::Auto,
+         "/b/old.bin",
+         ""},
+        {{"--backup", "b", "p", "FW", "FR", "PW", "PR", "fw", "pj"}, UpdateMode::Auto, "b", ""},
+        // Nothing of the configuration is written: nothing to keep.
+        {{"p", "FW", "FR", "NO", "NO", "fw", "pj", "--backup", "b"},
+         UpdateMode::NoUpdate,
+         "b",
+         kBadBackupText},
+        {{"p", "NO", "NO", "PW", "NO", "fw", "pj", "--backup"},
+         UpdateMode::NoUpdate,
+         "",
+         kBadBackupText},
+        {{"--backup", "b"}, UpdateMode::NoUpdate, "b", kBadBackupText},
+        // Never with a read or a verify.
+        {{"p", "--read-project", "f", "--backup", "b"}, UpdateMode::NoUpdate, "b", kBadReadText},
+        {{"p", "--verify-project", "f", "--backup", "b"},
+         UpdateMode::NoUpdate,
+         "b",
+         kBadVerifyText},
+    };
+    for (const Case& c : cases) {
+        const UpdateOptions options = Parse_Command_Line(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(options.Backup) << name;
+        EXPECT_EQ(options.Backup_File, c.file) << name;
+        EXPECT_EQ(Mode_Of(options), c.mode) << name;
+        if (c.mode == UpdateMode::NoUpdate) {
+            EXPECT_EQ(Command_Line_Error(options), c.error) << name;
+        }
+    }
+}
+
+TEST(CommandLine, NoWindowRunsUnattended) {
+    const UpdateOptions options =
+        Parse_Command_Line({"p", "FW", "NO", "NO", "NO", "fw", "pj", "--no-window"});
+    EXPECT_TRUE(options.NoWindow);
+    EXPECT_TRUE(options.CloseWhenDone);
+    EXPECT_EQ(options.PCount, 7);
+    EXPECT_EQ(Mode_Of(options), UpdateMode::Auto);
+    const UpdateOptions shown = Parse_Command_Line({"p", "FW", "NO", "NO", "NO", "fw", "pj"});
+    EXPECT_FALSE(shown.NoWindow);
+}

@@ -28,15 +28,27 @@ class FlasherRun {
 
     // The program's temporary folder, instead of the shared one (set before Start).
     void Set_Temp_Folder(const QString& folder) { tempFolder_ = folder; }
+    // Started as on a machine without a display and without a chosen Qt platform (set before
+    // Start).
+    void Set_Without_Display() { withoutDisplay_ = true; }
+    // Started with the arguments alone, without "--close-when-done" (set before Start).
+    void Set_Arguments_Only() { argumentsOnly_ = true; }
 
     void Start(const QStringList& arguments, const Launch& launch = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (withoutDisplay_) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+                environment.remove(name);
+            }
+        } else {
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        }
         if (!tempFolder_.isEmpty()) environment.insert("TMPDIR", tempFolder_);
         process_.setProcessEnvironment(environment);
         if (launch.inChild) process_.setChildProcessModifier(launch.inChild);
         clock_.start();
-        const QStringList own = arguments + QStringList{"--close-when-done"};
+        const QStringList own =
+            argumentsOnly_ ? arguments : arguments + QStringList{"--close-when-done"};
         if (launch.wrapper.isEmpty()) {
             process_.start(SERIAL_FLASHER_PATH, own);
         } else {
@@ -80,6 +92,8 @@ class FlasherRun {
 
   private:
     QString tempFolder_;
+    bool withoutDisplay_ = false;
+    bool argumentsOnly_ = false;
 
     void Collect() {
         process_.setReadChannel(QProcess::StandardOutput);

@@ -1,0 +1,9 @@
+#include <QtGlobal>
+
+#include "HeadlessPlatform.h"
+
+bool Display_Or_Platform_Set() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}

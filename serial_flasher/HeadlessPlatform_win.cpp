@@ -1,0 +1,4 @@
+#include "HeadlessPlatform.h"
+
+// Windows always has a display to show windows on.
+bool Display_Or_Platform_Set() { return true; }
