@@ -16,8 +16,7 @@ namespace {
 // Without a named display the platform is the offscreen one: a production PC may have no
 // desktop, and nothing here shows a window. SerialFlasher, started from here, inherits it.
 void Choose_Platform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") &&
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
 #ifndef Q_OS_WIN
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -13,10 +13,10 @@ enum Option : unsigned {
 };
 
 struct CommandForm {
-    QStringList words;        // "--update"; the first is the one the usage shows
+    QStringList words;  // "--update"; the first is the one the usage shows
     CliCommand command;
-    QStringList arguments;    // the arguments it needs, in order
-    bool morePorts = false;   // the last argument (a port) may be repeated
+    QStringList arguments;   // the arguments it needs, in order
+    bool morePorts = false;  // the last argument (a port) may be repeated
     unsigned options = kNoOptions;
     const char* summary;
 };
@@ -94,9 +94,9 @@ OpResult Usage_Error(int slot, const QStringList& arguments, const QString& engl
 }
 
 OpResult Unexpected(const QString& command, const QString& argument) {
-    return Usage_Error(kSlotCliUnexpectedArgument, {command, argument},
-                       QStringLiteral("%1 does not take the argument %2. See --help.")
-                           .arg(command, argument));
+    return Usage_Error(
+        kSlotCliUnexpectedArgument, {command, argument},
+        QStringLiteral("%1 does not take the argument %2. See --help.").arg(command, argument));
 }
 
 OpResult Parse_Options(const QString& command, const QStringList& options, CliRequest& request) {
@@ -132,9 +132,9 @@ OpResult Parse_Command_Line(const QStringList& arguments, CliRequest& request) {
     const QString& word = arguments.first();
     const CommandForm* form = Find_Form(word);
     if (!form) {
-        return Usage_Error(kSlotCliUnknownCommand, {word},
-                           QStringLiteral("%1 is not a command of the configurator. See --help.")
-                               .arg(word));
+        return Usage_Error(
+            kSlotCliUnknownCommand, {word},
+            QStringLiteral("%1 is not a command of the configurator. See --help.").arg(word));
     }
     request.command = form->command;
     QStringList positional;
@@ -153,9 +153,9 @@ OpResult Parse_Command_Line(const QStringList& arguments, CliRequest& request) {
     }
     const qsizetype needed = form->arguments.size();
     if (positional.size() < needed) {
-        return Usage_Error(kSlotCliMissingArguments, {word, Arguments_Shown(*form)},
-                           QStringLiteral("%1 needs %2. See --help.")
-                               .arg(word, Arguments_Shown(*form)));
+        return Usage_Error(
+            kSlotCliMissingArguments, {word, Arguments_Shown(*form)},
+            QStringLiteral("%1 needs %2. See --help.").arg(word, Arguments_Shown(*form)));
     }
     if (positional.size() > needed && !form->morePorts) {
         return Unexpected(word, positional.at(needed));
@@ -187,9 +187,10 @@ OpResult Parse_Command_Line(const QStringList& arguments, CliRequest& request) {
 }
 
 QString Usage_Text(const QString& program) {
-    QString text = QStringLiteral("Usage: %1 [COMMAND]\n"
-                                  "Without a command the configurator opens its window.\n\n"
-                                  "Commands:\n")
+    QString text = QStringLiteral(
+                       "Usage: %1 [COMMAND]\n"
+                       "Without a command the configurator opens its window.\n\n"
+                       "Commands:\n")
                        .arg(program);
     for (const CommandForm& form : Command_Table()) {
         QString head = QStringLiteral("  ") + form.words.join(QStringLiteral(", "));
@@ -197,11 +198,11 @@ QString Usage_Text(const QString& program) {
             head += QLatin1Char(' ') + shown;
         }
         if (form.options == kUpdateOptions) {
-            head += QStringLiteral("\n      [%1|%2] [%3] [%4]")
-                        .arg(kFirmwareOnlyWord, kConfigurationOnlyWord, kNoReadBackWord, kNoBackupWord);
+            head +=
+                QStringLiteral("\n      [%1|%2] [%3] [%4]")
+                    .arg(kFirmwareOnlyWord, kConfigurationOnlyWord, kNoReadBackWord, kNoBackupWord);
         }
-        text += head + QStringLiteral("\n      ") + QLatin1String(form.summary) +
-                QLatin1Char('\n');
+        text += head + QStringLiteral("\n      ") + QLatin1String(form.summary) + QLatin1Char('\n');
     }
     text += QStringLiteral(
         "\nExit codes: 0 done, 2 usage error, 3 no such configuration, 4 a file problem,\n"

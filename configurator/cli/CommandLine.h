@@ -25,9 +25,9 @@ enum class CliCommand {
 // What one run of the command line asks for.
 struct CliRequest {
     CliCommand command = CliCommand::Help;
-    QString name;       // the configuration (a folder in PROJECTS)
-    QString file;       // --sheet's output, --import-series' list
-    QStringList ports;  // --update and --verify: one; --station: one or more
+    QString name;         // the configuration (a folder in PROJECTS)
+    QString file;         // --sheet's output, --import-series' list
+    QStringList ports;    // --update and --verify: one; --station: one or more
     int optionIndex = 0;  // kFirmwareAndConfiguration, kFirmwareOnly, kConfigurationOnly
     bool readBack = true;
     bool backup = true;

@@ -37,8 +37,7 @@ QString Series_Column(const AppState& state, const QString& projectDir) {
     const std::optional<int> next = series.Next_Unit();
     if (!next) return state.text(kSlotCliSeriesDone).arg(series.Count());
     return state.text(kSlotCliSeriesNext)
-        .arg(QString::number(passed), QString::number(series.Count()),
-             series.Unit(*next).label);
+        .arg(QString::number(passed), QString::number(series.Count()), series.Unit(*next).label);
 }
 
 QString Sha256_Of(const QString& path) {
@@ -63,8 +62,8 @@ int Run_List(AppState& state, const CliOutput& out) {
         const QString dir = Existing_Project_Dir(state.ProjectsDir, name);
         if (dir.isEmpty()) continue;
         const int type = Device_Type_Of(Project_ParGen_File(dir));
-        out.line(name + QLatin1Char('\t') + Device_Type_Entries().value(type) +
-                 QLatin1Char('\t') + Series_Column(state, dir));
+        out.line(name + QLatin1Char('\t') + Device_Type_Entries().value(type) + QLatin1Char('\t') +
+                 Series_Column(state, dir));
     }
     return kCliOk;
 }
@@ -96,8 +95,7 @@ int Run_Sheet(const CliRequest& request, AppState& state, const CliOutput& out) 
         Collect_Sheet(state, state.SwCodeText + QLatin1Char(' ') + state.SwDescText,
                       kSoftwareVersion, QDateTime::currentDateTime());
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(request.file));
-    if (const OpResult written =
-            Write_Sheet(content, state.LangTexts, path, Sheet_Format_Of(path));
+    if (const OpResult written = Write_Sheet(content, state.LangTexts, path, Sheet_Format_Of(path));
         !written.ok()) {
         out.error(Result_Text(state, written));
         return kCliFileProblem;
@@ -135,7 +133,7 @@ int Run_Import_Series(const CliRequest& request, AppState& state, const CliOutpu
         out.error(Result_Text(state, saved));
         return kCliFileProblem;
     }
-    out.line(state.text(kSlotCliSeriesImported)
-                 .arg(QString::number(series.Count()), state.ProjectName));
+    out.line(
+        state.text(kSlotCliSeriesImported).arg(QString::number(series.Count()), state.ProjectName));
     return kCliOk;
 }

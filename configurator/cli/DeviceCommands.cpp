@@ -89,8 +89,8 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
 
     // SerialFlasher without a window, waited for by the clock; what it did is kept here.
     ProgramRun run;
-    const ProgramStarter starter = [&run](const QString& program,
-                                          const ProgramArguments& arguments, int) {
+    const ProgramStarter starter = [&run](const QString& program, const ProgramArguments& arguments,
+                                          int) {
         run = Start_And_Await_Program(program, arguments, true);
         return run;
     };
@@ -101,6 +101,7 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
     int code = kCliOk;
     QString said;
     QStringList details;
+    bool refused = false;
     if (!run.started) {
         said = Result_Text(state, read.ok() ? run.error : read);
         code = kCliFlasherNotRun;
@@ -125,8 +126,10 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
                 said = state.text(kSlotVerifyEqualDevice).arg(port, state.ProjectName);
                 break;
             case VerifyOutcome::Kind::Refused:
+                // Nothing to compare: said as a failure, and never an equal.
                 said = outcome.refusal;
                 code = kCliDiffers;
+                refused = true;
                 break;
             case VerifyOutcome::Kind::Different:
                 said = state.text(kSlotVerifyDifferentDevice).arg(port, state.ProjectName);
@@ -135,19 +138,20 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
                                .arg(state.text(kSlotThisConfiguration), state.text(kSlotDevice));
                 for (const ParameterDifference& difference : outcome.rows) {
                     details << QStringLiteral("%1 (%2)\t%3\t%4")
-                                   .arg(difference.caption, difference.key,
-                                        difference.thisShown, difference.otherShown);
+                                   .arg(difference.caption, difference.key, difference.thisShown,
+                                        difference.otherShown);
                 }
                 break;
         }
         if (!outcome.findings.isEmpty()) {
             details << state.text(kSlotValuesRefused);
-            for (const QString& finding : outcome.findings) details << QStringLiteral("  ") + finding;
+            for (const QString& finding : outcome.findings)
+                details << QStringLiteral("  ") + finding;
         }
     }
     row.result = said;
     row.seconds = clock.elapsed() / 1000.0;
-    if (code == kCliOk || code == kCliDiffers) {
+    if (!refused && (code == kCliOk || code == kCliDiffers)) {
         out.line(said);
         for (const QString& line : std::as_const(details)) out.line(line);
     } else {
@@ -201,9 +205,9 @@ int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out
                          [&run, &running, &loop, &out](const SlotResult& result) {
                              run.result = result;
                              run.code = Result_Code(result);
-                             const QString head = (result.passed ? QStringLiteral("PASS")
-                                                                 : QStringLiteral("FAIL")) +
-                                                  Unit_Part(*run.slot);
+                             const QString head =
+                                 (result.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL")) +
+                                 Unit_Part(*run.slot);
                              if (result.passed) {
                                  out.line(head);
                                  if (!result.reason.isEmpty()) out.error(result.reason);
