@@ -11,6 +11,7 @@
 
 #include "cli/CliExitCodes.h"
 #include "cli/HeadlessState.h"
+#include "cli/StopSignals.h"
 #include "common/HistoryFile.h"
 #include "image/USaveBincc.h"
 #include "logic/DeviceReading.h"
@@ -177,6 +178,16 @@ QString Unit_Part(const StationSlot& slot) {
            (slot.Unit_Values().isEmpty() ? QString() : QLatin1Char(' ') + slot.Unit_Values());
 }
 
+// A slot that did not start: SerialFlasher that cannot be started, else a refusal (no open
+// unit, a unit out of range, the Ethernet variant).
+int Start_Failure_Code(const OpResult& failure) {
+    const std::optional<int> slot = failure.Message_Slot();
+    if (slot && *slot >= kSlotProgramMissing && *slot <= kSlotProgramNotStarted) {
+        return kCliFlasherNotRun;
+    }
+    return kCliRefused;
+}
+
 int Result_Code(const SlotResult& result) {
     if (result.passed) return result.reason.isEmpty() ? kCliOk : kCliFileProblem;
     if (!result.exitCode) return kCliFlasherNotRun;
@@ -221,12 +232,20 @@ int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out
         if (const OpResult started = run.slot->Start(options); !started.ok()) {
             --running;
             run.failure = Result_Text(state, started);
-            run.code = kCliRefused;
+            run.code = Start_Failure_Code(started);
             out.line(QStringLiteral("FAIL ") + run.slot->Port() + QStringLiteral(": ") +
                      run.failure);
         }
     }
     if (running > 0) {
+        // A stop from outside ends each SerialFlasher as the station's Stop does: the slots
+        // still finish, give their units back and write their rows.
+        QObject stopContext;
+        (void)Watch_For_Stop(&stopContext, [&runs] {
+            for (PortRun& run : runs) {
+                if (run.slot->Running()) run.slot->Stop();
+            }
+        });
         // Every slot ends its SerialFlasher at its own limit; this bounds the wait for that.
         QTimer bound;
         bound.setSingleShot(true);

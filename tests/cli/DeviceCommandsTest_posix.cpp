@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 #include <memory>
 #include <vector>
 
@@ -260,4 +261,41 @@ TEST_F(CliDeviceProgram, EthernetConfigurationIsRefused) {
         EXPECT_EQ(result.code, 5) << result.out.toStdString() << result.err.toStdString();
     }
     EXPECT_TRUE(History("Net").empty());
+}
+
+// Without SerialFlasher in the program folder nothing is claimed and the run says why, with
+// its own code.
+TEST_F(CliDeviceProgram, WithoutSerialFlasher) {
+    ASSERT_TRUE(QFile::remove(dir.file("SerialFlasher")));
+    Import("unit,Port_0_DevID\nS1,10\n");
+    const CliResult verify = Run({"--verify", "Line 1", "/dev/null"});
+    EXPECT_EQ(verify.code, 7) << verify.err.toStdString();
+    EXPECT_TRUE(verify.err.contains("SerialFlasher")) << verify.err.toStdString();
+    const CliResult update = Run({"--update", "Line 1", "/dev/null"});
+    EXPECT_EQ(update.code, 7) << update.out.toStdString();
+    EXPECT_TRUE(update.out.contains("SerialFlasher")) << update.out.toStdString();
+    EXPECT_TRUE(Run({"--list"}).out.contains("next unit S1"));
+}
+
+// Asked to end from outside while it runs, the station ends its SerialFlasher, writes the
+// row and keeps the unit open: nothing is lost and nothing spent.
+TEST_F(CliDeviceProgram, StopFromOutsideEndsInOrder) {
+    Import("unit,Port_0_DevID\nS1,10\n");
+    auto slow = Device(QByteArray(), Plan([](auto& p) {
+                           for (int frame = 1; frame < 400; ++frame) p.lateMs[frame] = 300;
+                       }));
+    QProcess station;
+    Start(station, {"--station", "Line 1", slow->devicePath()});
+    ASSERT_TRUE(station.waitForStarted(5000));
+    QThread::msleep(3000);
+    ASSERT_EQ(station.state(), QProcess::Running);
+    station.terminate();
+    const CliResult result = Wait(station, 30000);
+    EXPECT_TRUE(result.code == 11 || result.code == 17) << result.code << result.out.toStdString();
+    EXPECT_TRUE(result.out.startsWith("FAIL unit S1 ")) << result.out.toStdString();
+    const std::vector<HistoryRow> history = History();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].unit, "S1");
+    EXPECT_NE(history[0].exitCode, 0);
+    EXPECT_TRUE(Run({"--list"}).out.contains("next unit S1"));
 }
