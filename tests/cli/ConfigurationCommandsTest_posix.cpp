@@ -94,6 +94,26 @@ TEST_F(CliProgram, CompileWritesTheBankFilesAndTheirHashes) {
     EXPECT_FALSE(malformed.err.isEmpty());
     EXPECT_EQ(Read_File(Project_File("bin/bank.bin")), bank);
     EXPECT_EQ(Read_File(Project_File("bin/bankK.bin")), bankK);
+
+    // A FIFO in the parameter file's place is never opened, so never waited on.
+    ASSERT_TRUE(QFile::remove(Project_File("ParGen.xml")));
+    Make_Fifo_Or_File(Project_File("ParGen.xml"));
+    const CliResult fifo = Run({"--compile", "Line 1"}, 20000);
+    EXPECT_EQ(fifo.code, 4) << fifo.err.toStdString();
+    EXPECT_EQ(Read_File(Project_File("bin/bank.bin")), bank);
+}
+
+// FIFOs in place of the settings file and the language file: the command line starts all the
+// same, with the defaults, and does not wait on them.
+TEST_F(CliProgram, FifosInPlaceOfTheSettingsAndLanguageFiles) {
+    Make_Fifo_Or_File(dir.file("Fabricor.xml"));
+    Make_Fifo_Or_File(dir.file("LANGUAGE/English.lng"));
+    QElapsedTimer clock;
+    clock.start();
+    const CliResult result = Run({"--list"}, 20000);
+    EXPECT_EQ(result.code, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith("Line 1\t")) << result.out.toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);
 }
 
 // --sheet writes a CSV or a PDF by the file's extension; a name it cannot write is said, and

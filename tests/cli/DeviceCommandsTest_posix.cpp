@@ -299,3 +299,22 @@ TEST_F(CliDeviceProgram, StopFromOutsideEndsInOrder) {
     EXPECT_NE(history[0].exitCode, 0);
     EXPECT_TRUE(Run({"--list"}).out.contains("next unit S1"));
 }
+
+// A damaged series file is refused before anything is written to a device.
+TEST_F(CliDeviceProgram, DamagedSeriesFileIsRefused) {
+    Import("unit,Port_0_DevID\nS1,10\n");
+    const QByteArray stored = Read_File(Project_File("series.xml"));
+    auto device = Device(Random_Bytes(kBlockBytes, 60));
+    const QByteArray cases[] = {stored.left(stored.size() / 2), "garbage" + stored, QByteArray()};
+    for (const QByteArray& damaged : cases) {
+        Write_File(Project_File("series.xml"), damaged);
+        const CliResult result = Run({"--station", "Line 1", device->devicePath()});
+        EXPECT_EQ(result.code, 5) << result.out.toStdString();
+        EXPECT_TRUE(result.out.startsWith("FAIL " + device->devicePath() + ": "))
+            << result.out.toStdString();
+        EXPECT_EQ(
+            device->readMemory(bootsim::MemoryType::Program, kConfigurationAddress, kBlockBytes),
+            Random_Bytes(kBlockBytes, 60));
+    }
+    EXPECT_TRUE(History().empty());
+}
