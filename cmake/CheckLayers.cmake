@@ -43,7 +43,7 @@ set(uses_configurator/widgets common configurator/state configurator/language
 set(uses_configurator/settings/dialog common configurator/state configurator/language
     configurator/settings configurator/widgets)
 set(uses_configurator/update/dialog common configurator/state configurator/language
-    configurator/update configurator/widgets)
+    configurator/update configurator/widgets configurator/production)
 set(uses_configurator/shell ${rooms})
 
 # The folders whose libraries link no Qt Widgets, and the files of common/ that belong to

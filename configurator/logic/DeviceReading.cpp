@@ -14,8 +14,10 @@ const QString kReadFileName = QStringLiteral("device.bin");
 }  // namespace
 
 OpResult Read_Device_Block(const AppState& state, const QString& portShown,
-                           const ProgramStarter& start, QByteArray& bytes) {
+                           const ProgramStarter& start, QByteArray& bytes,
+                           std::optional<int>* exitCodeOut) {
     bytes.clear();
+    if (exitCodeOut) exitCodeOut->reset();
     // SerialFlasher writes the block into a folder of its own, removed afterwards.
     QTemporaryDir folder;
     if (!folder.isValid()) return OpResult::Failure(folder.errorString());
@@ -26,6 +28,7 @@ OpResult Read_Device_Block(const AppState& state, const QString& portShown,
                          Serial_Flasher_Read_Command(portShown, file), 0)
                        .exitCode;
     }
+    if (exitCodeOut) *exitCodeOut = exitCode;
     if (OpResult portProblem = Port_Problem(exitCode, portShown, Port_Facts(portShown));
         !portProblem.ok())
         return portProblem;

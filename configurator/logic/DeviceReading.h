@@ -22,6 +22,8 @@ using ProgramStarter =
 // Reads the configuration block of the device on `portShown` with SerialFlasher's read
 // mode, waiting for it as Step 3 does. `bytes` is empty when nothing came. Fails when no
 // folder for the read can be made, and when SerialFlasher could not use the port (the
-// message names why).
+// message names why). `exitCode`, when given, gets SerialFlasher's exit code (none when it
+// did not end with one).
 OpResult Read_Device_Block(const AppState& state, const QString& portShown,
-                           const ProgramStarter& start, QByteArray& bytes);
+                           const ProgramStarter& start, QByteArray& bytes,
+                           std::optional<int>* exitCode = nullptr);

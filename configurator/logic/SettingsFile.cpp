@@ -41,6 +41,7 @@ enum Value {
     Update,
     JumpFields,
     AutoSize,
+    Backup,
     kValueCount
 };
 
@@ -53,6 +54,7 @@ const ValuePath kPaths[kValueCount] = {
     {kFlagGroup, QStringLiteral("enable_update")},
     {kFlagGroup, QStringLiteral("enable_jump_field_tables")},
     {kFlagGroup, QStringLiteral("Double_Click_Auto_Size")},
+    {QStringLiteral("lastupdate"), QStringLiteral("backup_before_overwrite")},
 };
 
 using Values = std::array<std::optional<QString>, kValueCount>;
@@ -186,6 +188,8 @@ void Apply_Settings_Bytes(AppState& state, const QByteArray& bytes) {
     state.EnableUpdate = Is_Flag_On(values[Update]);
     state.JumpFieldTables = Is_Flag_On(values[JumpFields]);
     state.DoubleClickAutoSize = Is_Flag_On(values[AutoSize]);
+    // On unless the user turned it off.
+    state.BackupBeforeOverwrite = values[Backup] != QLatin1String("0");
 }
 
 // Whether `text` reads back from the file exactly as it is. The writer leaves out what XML
@@ -207,7 +211,9 @@ bool Same_Settings(const AppState& a, const AppState& b) {
     return a.ProjectName == b.ProjectName && a.LastIpAddress == b.LastIpAddress &&
            a.LastComPort == b.LastComPort && a.LanguageName == b.LanguageName &&
            a.EnableInternet == b.EnableInternet && a.EnableUpdate == b.EnableUpdate &&
-           a.JumpFieldTables == b.JumpFieldTables && a.DoubleClickAutoSize == b.DoubleClickAutoSize;
+           a.JumpFieldTables == b.JumpFieldTables &&
+           a.DoubleClickAutoSize == b.DoubleClickAutoSize &&
+           a.BackupBeforeOverwrite == b.BackupBeforeOverwrite;
 }
 
 }  // namespace
@@ -223,6 +229,7 @@ void Set_Default_Settings(AppState& state) {
     state.EnableUpdate = false;
     state.JumpFieldTables = false;
     state.DoubleClickAutoSize = false;
+    state.BackupBeforeOverwrite = true;
 }
 
 void Read_Settings_File(AppState& state, const QString& appDir) {
@@ -250,6 +257,8 @@ QByteArray Settings_File_Bytes(const AppState& state) {
            {QStringLiteral("enable_update"), Flag_Text(state.EnableUpdate)},
            {QStringLiteral("enable_jump_field_tables"), Flag_Text(state.JumpFieldTables)},
            {QStringLiteral("Double_Click_Auto_Size"), Flag_Text(state.DoubleClickAutoSize)}});
+    group(QStringLiteral("lastupdate"),
+          {{QStringLiteral("backup_before_overwrite"), Flag_Text(state.BackupBeforeOverwrite)}});
     writer.writeEndElement();
     bytes.append('\n');
     // The writer starts its first element on a new line; the file starts with it.

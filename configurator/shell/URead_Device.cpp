@@ -10,10 +10,13 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <QElapsedTimer>
+
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
+#include "production/RunRecord.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/ProgramStart.h"
@@ -89,7 +92,8 @@ TFRead_Device::TFRead_Device(AppState& state, QWidget* parent)
     setTabOrder(Btn_File, Btn_Cancel);
 
     connect(Btn_COM_List, &QToolButton::clicked, this, [this] {
-        Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+        listedPorts_ = Com_Ports ? Com_Ports() : PortList();
+        Refresh_Port_Choice(CB_COM_Port, listedPorts_, state_.LastComPort);
     });
     connect(Btn_Read, &QPushButton::clicked, this, &TFRead_Device::Btn_ReadClick);
     connect(Btn_File, &QPushButton::clicked, this, &TFRead_Device::Btn_FileClick);
@@ -135,7 +139,8 @@ void TFRead_Device::FormShow() {
 }
 
 void TFRead_Device::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    listedPorts_ = Com_Ports ? Com_Ports() : PortList();
+    Fill_Port_Choice(CB_COM_Port, listedPorts_, state_.LastComPort);
 }
 
 bool TFRead_Device::Name_Acceptable() {
@@ -157,9 +162,17 @@ void TFRead_Device::Btn_ReadClick() {
     }
     state_.LastComPort = port;
     QByteArray bytes;
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationRead);
+    row.port = Serial_Flasher_Read_Command(port, QString()).list.value(0);
+    row.adapterSerial = Adapter_Serial(listedPorts_, port);
+    QElapsedTimer clock;
+    clock.start();
     reading_ = true;
-    const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes);
+    const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes, &row.exitCode);
     reading_ = false;
+    row.seconds = clock.elapsed() / 1000.0;
     if (!read.ok()) {
         Show_Failure(this, state_, read);
         return;
@@ -168,7 +181,13 @@ void TFRead_Device::Btn_ReadClick() {
         Messages().Error(this, state_.text(kSlotNothingRead).arg(port));
         return;
     }
-    Finish(bytes);
+    // A read that made no configuration has no configuration folder to be recorded in.
+    if (!Finish(bytes)) return;
+    row.bankSha256 = Sha256_Hex(bytes);
+    row.result = state_.text(kSlotResultPassed);
+    if (const OpResult recorded = Record_Run(state_, row); !recorded.ok()) {
+        Show_Failure(this, state_, recorded);
+    }
 }
 
 void TFRead_Device::Btn_FileClick() {
@@ -183,15 +202,16 @@ void TFRead_Device::Btn_FileClick() {
     Finish(bytes);
 }
 
-void TFRead_Device::Finish(const QByteArray& bytes) {
+bool TFRead_Device::Finish(const QByteArray& bytes) {
     const QString name = E_Name->text();
     std::vector<ImageFinding> findings;
     const OpResult created = Create_Configuration_From_Image(state_, name, bytes, findings);
     if (!created.ok()) {
         Show_Failure(this, state_, created);
-        return;
+        return false;
     }
     Open_Configuration(state_, name);
     if (!findings.empty()) Messages().Warning(this, Findings_Message(state_, name, findings));
     accept();
+    return true;
 }

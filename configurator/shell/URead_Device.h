@@ -59,10 +59,12 @@ class TFRead_Device : public QDialog {
     // Whether the typed name can be a new configuration; else shows why.
     bool Name_Acceptable();
     // Creates the configuration from the bytes read and opens it.
-    void Finish(const QByteArray& bytes);
+    // Returns whether it was created.
+    bool Finish(const QByteArray& bytes);
 
     AppState& state_;
     bool reading_ = false;
+    PortList listedPorts_;  // the ports the choice lists, for the adapter's serial number
 };
 
 extern TFRead_Device* FRead_Device;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include "logic/DeviceType.h"
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
+#include "production/RunRecord.h"
 #include "shell/UVerify_Result.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
@@ -194,7 +196,8 @@ void TFVerify_Device::FormShow() {
 }
 
 void TFVerify_Device::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    listedPorts_ = Com_Ports ? Com_Ports() : PortList();
+    Fill_Port_Choice(CB_COM_Port, listedPorts_, state_.LastComPort);
 }
 
 void TFVerify_Device::Btn_VerifyClick() {
@@ -221,34 +224,86 @@ void TFVerify_Device::Verify_Port(const QString& port) {
             state_.text(kSlotFirmwareFileMissing).arg(QDir::toNativeSeparators(firmwareFile)));
         return;
     }
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationVerify);
+    row.port = Serial_Flasher_Read_Command(port, QString()).list.value(0);
+    row.adapterSerial = Adapter_Serial(listedPorts_, port);
+    row.bankSha256 = Compiled_Bank_Sha256(state_);
+    QElapsedTimer clock;
+    clock.start();
     QByteArray bytes;
-    if (const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes); !read.ok()) {
+    const OpResult read = Read_Device_Block(state_, port, Start_Program, bytes, &row.exitCode);
+    row.seconds = clock.elapsed() / 1000.0;
+    // Each outcome is told first; a record the disk refuses is said after it.
+    if (!read.ok()) {
         Show_Failure(this, state_, read);
-        return;
-    }
-    if (bytes.isEmpty()) {
+        row.result = Result_Text(state_, read);
+    } else if (bytes.isEmpty()) {
         Messages().Error(this, state_.text(kSlotVerifyNothingRead).arg(port));
+        row.result = state_.text(kSlotResultNoConfiguration);
+    }
+    if (!row.result.isEmpty()) {
+        if (const OpResult recorded = Record_Run(state_, row); !recorded.ok()) {
+            Show_Failure(this, state_, recorded);
+        }
         return;
     }
     const VerifyOutcome outcome = Verify_Image(state_, bytes);
+    switch (outcome.kind) {
+        case VerifyOutcome::Kind::Equal:
+            row.result = state_.text(kSlotResultPassed);
+            break;
+        case VerifyOutcome::Kind::Different:
+            row.result = state_.text(kSlotResultDiffers);
+            break;
+        case VerifyOutcome::Kind::Refused:
+            row.result = state_.text(kSlotResultNoConfiguration);
+            break;
+    }
+    OpResult recorded = Record_Run(state_, row);
     // A device that holds no configuration is said so at once; else the firmware follows.
     const FirmwareCheck check = firmware && outcome.kind != VerifyOutcome::Kind::Refused
                                     ? Compare_Firmware(port)
                                     : FirmwareCheck{};
+    if (check.kind != FirmwareCheck::Kind::NotAsked) {
+        HistoryRow compared = row;
+        compared.operation = QString::fromLatin1(kOperationVerifyFirmware);
+        compared.bankSha256.clear();
+        compared.firmwareSha256 = Firmware_Sha256(state_);
+        compared.exitCode = check.exitCode;
+        compared.seconds = check.seconds;
+        compared.when = row.when.addMSecs(qint64(row.seconds * 1000));
+        compared.result = check.kind == FirmwareCheck::Kind::Same ? state_.text(kSlotResultPassed)
+                          : check.kind == FirmwareCheck::Kind::Different
+                              ? state_.text(kSlotResultDiffers)
+                              : Exit_Result_Text(state_, check.exitCode);
+        // The same disk refuses both rows alike: its failure is said once.
+        if (const OpResult second = Record_Run(state_, compared); recorded.ok()) recorded = second;
+    }
     Show_Outcome(outcome, port, port, bytes, check);
+    if (!recorded.ok()) Show_Failure(this, state_, recorded);
 }
 
 FirmwareCheck TFVerify_Device::Compare_Firmware(const QString& port) {
     using Kind = FirmwareCheck::Kind;
-    if (!Start_Program) return {Kind::NotCompared, QStringLiteral("-")};
+    if (!Start_Program) return {Kind::NotCompared, QStringLiteral("-"), std::nullopt, 0};
+    QElapsedTimer clock;
+    clock.start();
     const ProgramRun run =
         Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
                       Serial_Flasher_Firmware_Verify_Command(port, state_.MasterDir), 0);
-    if (run.ended && run.exitCode == kFirmwareEqual) return {Kind::Same, QString()};
-    if (run.ended && run.exitCode == kFirmwareDifferent) return {Kind::Different, QString()};
+    const double seconds = clock.elapsed() / 1000.0;
+    const std::optional<int> exitCode = run.ended ? run.exitCode : std::nullopt;
+    if (run.ended && run.exitCode == kFirmwareEqual) {
+        return {Kind::Same, QString(), exitCode, seconds};
+    }
+    if (run.ended && run.exitCode == kFirmwareDifferent) {
+        return {Kind::Different, QString(), exitCode, seconds};
+    }
     const QString code =
         run.ended && run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-");
-    return {Kind::NotCompared, code};
+    return {Kind::NotCompared, code, exitCode, seconds};
 }
 
 void TFVerify_Device::Show_Equal_Device(const QString& port, const FirmwareCheck& firmware) {
@@ -349,20 +404,45 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
     // that follows needs it.
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
     if (!Start_Program) return;
-    const ProgramRun run = Start_Program(
-        Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")),
-        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir)), 0);
-    if (!run.started) return;  // already said why
+    const ProgramArguments command =
+        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir));
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationUpdate);
+    row.port = command.list.value(0);
+    row.adapterSerial = Adapter_Serial(listedPorts_, port);
+    row.bankSha256 = Bank_Sha256(state_);
+    row.options = Update_Options_Text(words, false);
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun run =
+        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);
+    row.seconds = clock.elapsed() / 1000.0;
+    row.exitCode = run.ended ? run.exitCode : std::nullopt;
+    row.result = run.started ? Exit_Result_Text(state_, row.exitCode)
+                             : state_.text(kSlotResultFailed).arg(Result_Text(state_, run.error));
+    const auto record = [&] {
+        if (const OpResult recorded = Record_Run(state_, row); !recorded.ok()) {
+            Show_Failure(this, state_, recorded);
+        }
+    };
+    if (!run.started) {  // already said why
+        record();
+        return;
+    }
     if (!run.ended) {
         // SerialFlasher still holds the port: reading it now would find nothing.
         Messages().Warning(this, state_.text(kSlotWriteStillRunning).arg(port));
+        record();
         return;
     }
     if (run.exitCode != 0) {
         const QString code = run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-");
         Messages().Error(this, state_.text(kSlotWriteFailed).arg(port, code));
+        record();
         return;
     }
+    record();
     // What the device holds now.
     Verify_Port(port);
 }

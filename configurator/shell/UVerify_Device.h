@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "update/ComPorts.h"
 
@@ -21,6 +22,8 @@ class TFVerify_Result;
 struct FirmwareCheck {
     enum class Kind { NotAsked, Same, Different, NotCompared } kind = Kind::NotAsked;
     QString code;  // SerialFlasher's exit code when NotCompared ("-": it did not end)
+    std::optional<int> exitCode;  // SerialFlasher's, when it ended with one
+    double seconds = 0;           // how long the compare took
 };
 
 // The verify dialog: compares the open configuration with what a device holds (read
@@ -90,6 +93,7 @@ class TFVerify_Device : public QDialog {
 
     AppState& state_;
     bool busy_ = false;
+    PortList listedPorts_;  // the ports the choice lists, for the adapter's serial number
 };
 
 extern TFVerify_Device* FVerify_Device;

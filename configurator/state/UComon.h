@@ -22,6 +22,7 @@ struct AppState {
     QString LastComPort;  // the port last used for an update or a read, as SerialFlasher got it
     int UpdateOptionIndex = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
     bool ReadBack = false;
+    bool BackupBeforeOverwrite = true;  // the update keeps what a unit held before it is written
     QString LanguageName;
     bool EnableInternet = false;
     bool EnableUpdate = false;

@@ -1,5 +1,6 @@
 #include "update/UpdaterCommand.h"
 
+#include <QDir>
 #include <array>
 
 namespace {
@@ -48,6 +49,17 @@ QStringList Serial_Flasher_Argument_List(const QString& portDevice, const QStrin
                                          const QString& configurationFile) {
     return QStringList{portDevice} + operationWords.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
            QStringList{firmwareFile, configurationFile};
+}
+
+ProgramArguments With_Backup(ProgramArguments command, const QString& file) {
+    const QString option = QStringLiteral("--backup");
+    const QString path = QDir::toNativeSeparators(file);
+    command.list << option << path;
+    if (!command.commandLine.isEmpty()) {
+        command.commandLine +=
+            QLatin1Char(' ') + option + QStringLiteral(" \"") + path + QLatin1Char('"');
+    }
+    return command;
 }
 
 ProgramArguments Unattended(ProgramArguments command) {

@@ -59,6 +59,11 @@ ProgramArguments Serial_Flasher_Firmware_Verify_Command(const QString& portShown
 // ("--close-when-done"), so that its end can be waited for.
 ProgramArguments Unattended(ProgramArguments command);
 
+// `command` with "--backup FILE": before SerialFlasher writes the configuration, it reads the
+// one the device holds into FILE (only when the device holds one). On Windows the command line
+// gets the option too, the file in double quotes.
+ProgramArguments With_Backup(ProgramArguments command, const QString& file);
+
 // The file of an updater program in the program folder ("SerialFlasher", "LanFlasher"),
 // with ".exe" on Windows.
 QString Updater_Program(const QString& appDir, const QString& name);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "logic/SettingsFile.h"
 #include "state/UComon.h"
@@ -194,8 +195,54 @@ TEST(SettingsFileWrite, CanonicalBytes) {
         "    <enable_jump_field_tables>1</enable_jump_field_tables>\n"
         "    <Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n"
         "  </lastinternet>\n"
+        "  <lastupdate>\n"
+        "    <backup_before_overwrite>1</backup_before_overwrite>\n"
+        "  </lastupdate>\n"
         "</Conf_Settings>\n";
     EXPECT_EQ(Settings_File_Bytes(state), expected);
+}
+
+// The backup before an update: on unless the file says "0", and kept through a write.
+TEST(SettingsFile, BackupBeforeOverwrite) {
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool on;
+    } reads[] = {
+        {"no file content", "", true},
+        {"no element", kFull, true},
+        {"off",
+         "<Conf_Settings><lastupdate><backup_before_overwrite>0</backup_before_overwrite>"
+         "</lastupdate></Conf_Settings>",
+         false},
+        {"on",
+         "<Conf_Settings><lastupdate><backup_before_overwrite>1</backup_before_overwrite>"
+         "</lastupdate></Conf_Settings>",
+         true},
+        {"not a flag",
+         "<Conf_Settings><lastupdate><backup_before_overwrite>no"
+         "</backup_before_overwrite></lastupdate></Conf_Settings>",
+         true},
+    };
+    for (const auto& read : reads) {
+        QTemporaryDir dir;
+        if (!read.content.isEmpty()) Write_File(Settings_File_Path(dir.path()), read.content);
+        AppState state;
+        state.BackupBeforeOverwrite = !read.on;
+        Read_Settings_File(state, dir.path());
+        EXPECT_EQ(state.BackupBeforeOverwrite, read.on) << read.what;
+    }
+    for (const bool on : {false, true}) {
+        QTemporaryDir dir;
+        AppState state;
+        Set_Default_Settings(state);
+        state.BackupBeforeOverwrite = on;
+        ASSERT_TRUE(Write_Settings_File(state, dir.path()).ok());
+        AppState back;
+        back.BackupBeforeOverwrite = !on;
+        Read_Settings_File(back, dir.path());
+        EXPECT_EQ(back.BackupBeforeOverwrite, on);
+    }
 }
 
 // The last port used: kept as it stands, none when the file has none, and a text the file

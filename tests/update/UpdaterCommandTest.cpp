@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 
 #include "UpdateTestSupport.h"
@@ -85,3 +86,35 @@ TEST(SerialFlasherCommand, PosixPortsAndFiles) {
 // The configurator reads SerialFlasher's exit codes; a code renumbered on one side only would
 // make it tell the user the wrong thing.
 static_assert(kSerialFlasherStoppedDuringWrite == kExitStoppedDuringWrite);
+
+// "--backup FILE" comes after the update's arguments, in the list and in the Windows text
+// alike, and a file name with blanks stays one argument.
+TEST(SerialFlasherCommand, BackupFileAfterTheUpdateArguments) {
+    const QString files[] = {
+        "/opt/app/PROJECTS/Line 1/backups/2027-01-02_102030_ttyS3.bin",
+        "/opt/app/PROJECTS/L/backups/x.bin",
+    };
+    for (const QString& file : files) {
+        const QString shown = QDir::toNativeSeparators(file);
+        const ProgramArguments plain{{"/dev/ttyS3", "NO", "NO", "PW", "PR", "f.sim", "bank.bin"},
+                                     QString()};
+        const ProgramArguments withText{
+            plain.list, Windows_Serial_Command_Line("COM3", "NO NO PW PR ", "C:\\app\\MASTER",
+                                                    "C:\\app\\PROJECTS\\Line 1")};
+        const ProgramArguments backup = With_Backup(plain, file);
+        const QStringList expected = plain.list + QStringList{"--backup", shown};
+        EXPECT_EQ(backup.list, expected) << file.toStdString();
+        EXPECT_TRUE(backup.commandLine.isEmpty());
+
+        const ProgramArguments backupText = Unattended(With_Backup(withText, file));
+        const QStringList expectedUnattended =
+            plain.list + QStringList{"--backup", shown, "--close-when-done"};
+        EXPECT_EQ(backupText.list, expectedUnattended);
+        EXPECT_EQ(backupText.commandLine,
+                  withText.commandLine + " --backup \"" + shown + "\" --close-when-done");
+        // Split as a program splits its command line, the text gives the same last arguments.
+        const QStringList split = QProcess::splitCommand(backupText.commandLine);
+        EXPECT_EQ(split.mid(split.size() - 3), backupText.list.mid(backupText.list.size() - 3))
+            << backupText.commandLine.toStdString();
+    }
+}
