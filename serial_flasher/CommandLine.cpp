@@ -26,6 +26,8 @@ UpdateOptions Parse_Command_Line(const QStringList& arguments) {
     // Without a window nobody can close it: the run ends by itself.
     options.CloseWhenDone = positional.removeAll(kCloseWhenDoneOption) > 0 || options.NoWindow;
     options.Backup = Take_File_Option(positional, kBackupOption, options.Backup_File);
+    options.Json = positional.removeAll(kJsonOption) > 0;
+    options.Log = Take_File_Option(positional, kLogOption, options.Log_File);
     options.ReadProject = Take_File_Option(positional, kReadProjectOption, options.Read_File);
     options.VerifyProject = Take_File_Option(positional, kVerifyProjectOption, options.Verify_File);
     options.VerifyFirmware =
@@ -51,6 +53,7 @@ int Reads_Asked(const UpdateOptions& options) {
 }  // namespace
 
 UpdateMode Mode_Of(const UpdateOptions& options) {
+    if (options.Log && options.Log_File.isEmpty()) return UpdateMode::NoUpdate;
     if (Reads_Asked(options) > 0) {
         // A read or a verify is never mixed with an update or with each other: the port is
         // its only other argument.
@@ -77,9 +80,47 @@ bool Runs_Sequence(UpdateMode mode) {
 }
 
 QString Command_Line_Error(const UpdateOptions& options) {
+    if (options.Log && options.Log_File.isEmpty()) return QString::fromLatin1(kBadLogText);
     if (Reads_Asked(options) > 1) return QString::fromLatin1(kReadAndVerifyText);
     if (options.VerifyFirmware) return QString::fromLatin1(kBadVerifyFirmwareText);
     if (options.ReadProject) return QString::fromLatin1(kBadReadText);
     if (options.VerifyProject) return QString::fromLatin1(kBadVerifyText);
     return QString::fromLatin1(options.Backup ? kBadBackupText : kNoUpdateText);
+}
+
+QString Exit_Code_Text(int exitCode) {
+    switch (exitCode) {
+        case kExitOk:
+            return "OK";
+        case kExitStopped:
+            return "stopped";
+        case kExitNoUpdate:
+            return "nothing to do";
+        case kExitNoDevice:
+            return "no device";
+        case kExitFileProblem:
+            return "file problem";
+        case kExitTransferFailed:
+            return "transfer failed";
+        case kExitReadBackDiffers:
+            return "differs";
+        case kExitStoppedDuringWrite:
+            return "stopped during a write";
+        case kExitNoPermission:
+            return "port not allowed";
+        case kExitPortInUse:
+            return "port in use";
+    }
+    return QStringLiteral("exit %1").arg(exitCode);
+}
+
+QString Option_Words(const UpdateOptions& options) {
+    if (Mode_Of(options) != UpdateMode::Auto) return QString();
+    QStringList words;
+    if (options.PFirm) words << "FW";
+    if (options.PRFirm) words << "FR";
+    if (options.PProj) words << "PW";
+    if (options.PRProj) words << "PR";
+    if (options.Backup) words << "backup";
+    return words.join(' ');
 }

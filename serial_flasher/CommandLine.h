@@ -11,7 +11,8 @@
 // "--verify-firmware FILE" with the port alone reads as much of the firmware section as FILE
 // holds and compares it with FILE. "--no-window" runs unattended without showing the window;
 // "--backup FILE" (with "PW") keeps the configuration block the device holds in FILE before
-// the project is written.
+// the project is written. "--json" prints the run's events as JSON lines on standard output
+// (the other lines go to standard error); "--log FILE" appends the run's record row to FILE.
 struct UpdateOptions {
     int PCount = 0;  // positional arguments given
     QString Com_Port;
@@ -25,6 +26,9 @@ struct UpdateOptions {
     bool NoWindow = false;         // "--no-window" was given
     bool Backup = false;           // "--backup" was given
     QString Backup_File;           // the file named after it
+    bool Json = false;             // "--json" was given
+    bool Log = false;              // "--log" was given
+    QString Log_File;              // the file named after it
     bool ReadProject = false;      // "--read-project" was given
     QString Read_File;             // the file named after it
     bool VerifyProject = false;    // "--verify-project" was given
@@ -48,6 +52,8 @@ inline constexpr char kVerifyProjectOption[] = "--verify-project";
 inline constexpr char kVerifyFirmwareOption[] = "--verify-firmware";
 inline constexpr char kNoWindowOption[] = "--no-window";
 inline constexpr char kBackupOption[] = "--backup";
+inline constexpr char kJsonOption[] = "--json";
+inline constexpr char kLogOption[] = "--log";
 inline constexpr char kHelpOption[] = "--help";
 inline constexpr char kShortHelpOption[] = "-h";
 inline constexpr char kVersionOption[] = "--version";
@@ -63,6 +69,8 @@ inline constexpr char kBadVerifyFirmwareText[] =
 
 inline constexpr char kBadBackupText[] =
     "Error!!! --backup needs one file name and an update that writes the configuration (PW).";
+
+inline constexpr char kBadLogText[] = "Error!!! --log needs one file name.";
 
 // Exit codes of the program; each failure cause has its own (README.md, "Exit codes").
 constexpr int kExitOk = 0;               // every requested step ended "OK" (or nothing was asked)
@@ -92,3 +100,10 @@ bool Runs_Sequence(UpdateMode mode);
 
 // Why the command line asks for nothing the program can do (mode NoUpdate).
 QString Command_Line_Error(const UpdateOptions& options);
+
+// The update's words that take effect and its backup, as the record keeps them: "FW FR PW PR
+// backup"; empty for a read or a verify.
+QString Option_Words(const UpdateOptions& options);
+
+// A short English text of an exit code's meaning ("OK", "no device", ...).
+QString Exit_Code_Text(int exitCode);

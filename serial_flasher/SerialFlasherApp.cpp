@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Interruption.h"
+#include "JsonEvents.h"
 #include "Unit1.h"
 #include "Usage.h"
 #include "common/MessageBoxes.h"
@@ -24,7 +25,13 @@ int Run_Serial_Flasher(const QStringList& arguments) {
     const UpdateOptions options = Parse_Command_Line(arguments);
     if (Mode_Of(options) == UpdateMode::NoUpdate) {
         const QString error = Command_Line_Error(options);
-        if (options.CloseWhenDone) {
+        if (options.Json) {
+            RunResult result;
+            result.exitCode = kExitNoUpdate;
+            result.message = error;
+            std::fprintf(stdout, "%s\n", Json_Line(Result_Event(result)).constData());
+        }
+        if (options.CloseWhenDone || options.Json) {
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         } else {
             Messages().Error(nullptr, error);

@@ -12,7 +12,10 @@
 #include <cstdio>
 
 #include "PartialWriteTexts.h"
+#include "Usage.h"
+#include "common/HistoryFile.h"
 #include "common/MessageBoxes.h"
+#include "common/RegularFile.h"
 #include "common/WindowStyle.h"
 
 TFUpdate* FUpdate = nullptr;
@@ -31,6 +34,14 @@ QLabel* Make_Label(QWidget* parent, const QString& text, QPoint at) {
     return label;
 }
 
+constexpr qint64 kFirmwareSectionBytes = 131072;
+
+// Hex SHA-256 of a regular file of at most `maxBytes`; empty when it cannot be read.
+QString File_Sha256(const QString& path, qint64 maxBytes) {
+    const RegularFileRead read = Read_Regular_File(path, maxBytes);
+    return read.ok() ? Sha256_Hex(read.bytes) : QString();
+}
+
 }  // namespace
 
 TFUpdate::TFUpdate(const UpdateOptions& options, TransportFactory makeTransport, LinkTiming timing,
@@ -39,8 +50,10 @@ TFUpdate::TFUpdate(const UpdateOptions& options, TransportFactory makeTransport,
                           Qt::WindowCloseButtonHint),
       options_(options),
       mode_(Mode_Of(options)),
-      sequence_(options, *this, std::move(makeTransport), timing) {
+      sequence_(options, *this, std::move(makeTransport), timing),
+      output_(options.Json) {
     FUpdate = this;
+    clock_.start();
     FormCreate();
 }
 
@@ -127,17 +140,18 @@ void TFUpdate::Show_Status(const StatusCodes& codes) {
         label->setPalette(palette);
         label->adjustSize();
     }
-    if (options_.CloseWhenDone) Print_Changes(codes);
+    if (options_.CloseWhenDone || options_.Json) Print_Changes(codes);
     Panel_Auto->repaint();
 }
 
 void TFUpdate::Print_Changes(const StatusCodes& codes) {
     for (StatusRow row : {StatusRow::Init, StatusRow::Firmware, StatusRow::Project}) {
         if (printedAny_ && printed_.of(row) == codes.of(row)) continue;
-        const QString line = Row_Caption(row) + " " + Status_Look(row, codes.of(row)).text;
-        std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+        if (options_.CloseWhenDone) {
+            output_.Line(Row_Caption(row) + " " + Status_Look(row, codes.of(row)).text);
+        }
+        output_.Event(Phase_Event(row, codes.of(row)));
     }
-    std::fflush(stdout);
     printed_ = codes;
     printedAny_ = true;
 }
@@ -158,20 +172,22 @@ void TFUpdate::Wait_For_Events(QDeadlineTimer until) {
 }
 
 void TFUpdate::Report_Problem(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    if (firstProblem_.isEmpty()) firstProblem_ = text;
+    output_.Problem(text);
 }
 
 void TFUpdate::Report_Backup(const std::optional<QString>& file) {
     // Said whether or not the run is unattended: whoever started it must know where it went.
-    const QString line =
-        file ? "BACKUP SAVED " + QDir::toNativeSeparators(*file) : QStringLiteral("BACKUP ERASED");
-    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
+    backupKept_ = file.has_value();
+    output_.Line(file ? "BACKUP SAVED " + QDir::toNativeSeparators(*file)
+                      : QStringLiteral("BACKUP ERASED"));
+    output_.Event(Backup_Event(file));
 }
 
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
+    started_ = Now();
+    output_.Event(Start_Event(options_, Program_Version(), started_));
     sequence_.Auto_Sequence();
     // A run ended during the sequence (window closed, ended from outside) has left already;
     // the window itself may never have been shown ("--no-window").
@@ -189,9 +205,11 @@ void TFUpdate::T_AutoTimer() {
                          link->indice_memoria_end.load());
     Set_Progress(percent);
     if (options_.CloseWhenDone) {
-        if (const auto line = progressLines_.Next(sequence_.Codes(), percent)) {
-            std::fprintf(stdout, "%s\n", line->toLocal8Bit().constData());
-            std::fflush(stdout);
+        if (const auto line = progressLines_.Next(sequence_.Codes(), percent)) output_.Line(*line);
+    }
+    if (output_.Json()) {
+        if (const auto event = progressEvents_.Next(sequence_.Codes(), percent, clock_.elapsed())) {
+            output_.Event(*event);
         }
     }
     if (link->stato.load() == kStateIdle) T_Auto->stop();
@@ -210,7 +228,47 @@ void TFUpdate::End_Run() {
         }
     }
     hide();
-    QApplication::exit(Exit_Code());
+    const int exitCode = Exit_Code();
+    if (Runs_Sequence(mode_)) Report_End(exitCode);
+    QApplication::exit(exitCode);
+}
+
+void TFUpdate::Report_End(int exitCode) {
+    if (endReported_) return;
+    endReported_ = true;
+    const RunTally& tally = sequence_.Tally();
+    const QString message =
+        exitCode != kExitOk && !firstProblem_.isEmpty() ? firstProblem_ : Exit_Code_Text(exitCode);
+    if (options_.Log) Append_Log(exitCode, message);
+    output_.Line(
+        Summary_Line(tally.Bytes_Written(), tally.Bytes_Read(), tally.Seconds(), exitCode));
+    output_.Event(
+        Result_Event({exitCode, tally.Bytes_Written(), tally.Bytes_Read(), tally.Seconds(),
+                      tally.Sha256_Written(), tally.Sha256_Read(), message}));
+}
+
+void TFUpdate::Append_Log(int exitCode, const QString& message) {
+    const RunTally& tally = sequence_.Tally();
+    HistoryRow row;
+    row.when = started_.isValid() ? started_ : Now();
+    row.operation = Operation_Of(mode_);
+    row.port = options_.Com_Port;
+    row.firmwareSha256 = tally.Firmware_Sha256().value_or(QString());
+    row.bankSha256 = tally.Project_Sha256().value_or(QString());
+    // A verify keeps the hash of the file it compared with.
+    if (mode_ == UpdateMode::VerifyFirmware) {
+        row.firmwareSha256 = File_Sha256(options_.Firmware_Verify_File, kFirmwareSectionBytes);
+    } else if (mode_ == UpdateMode::Verify) {
+        row.bankSha256 = File_Sha256(options_.Verify_File, kConfigurationBlockBytes);
+    }
+    row.options = Option_Words(options_);
+    row.result = message;
+    row.exitCode = exitCode;
+    row.seconds = tally.Seconds();
+    if (backupKept_) row.backup = QDir::toNativeSeparators(options_.Backup_File);
+    const OpResult appended = Append_History(options_.Log_File, row);
+    // The run's own outcome stays its exit code; the record that failed is said.
+    if (!appended.ok()) output_.Problem("The record was not kept: " + appended.Error_Text());
 }
 
 void TFUpdate::closeEvent(QCloseEvent* event) {

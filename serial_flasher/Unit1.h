@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "CommandLine.h"
+#include "JsonEvents.h"
 #include "ProgressLines.h"
+#include "RunOutput.h"
 #include "UpdateSequence.h"
 
 class QLabel;
@@ -58,6 +61,10 @@ class TFUpdate : public QWidget, public SequenceHost {
     void T_Avvio_AutoTimer();
     void T_AutoTimer();
     void Print_Changes(const StatusCodes& codes);
+    // The end of a run that ran the sequence: its record row ("--log"), the summary line and
+    // the result event. Once.
+    void Report_End(int exitCode);
+    void Append_Log(int exitCode, const QString& message);
 
     UpdateOptions options_;
     UpdateMode mode_;
@@ -66,6 +73,13 @@ class TFUpdate : public QWidget, public SequenceHost {
     StatusCodes printed_;
     bool printedAny_ = false;
     bool ended_ = false;  // End_Run has been called
+    bool endReported_ = false;
+    bool backupKept_ = false;
+    RunOutput output_;
+    ProgressEvents progressEvents_;
+    QElapsedTimer clock_;   // for the pace of the progress events
+    QDateTime started_;     // when the sequence started
+    QString firstProblem_;  // the first problem reported, for the result's message
 };
 
 // The program's one window.

@@ -88,8 +88,15 @@ void UpdateSequence::Wait_For_Transfer() {
 void UpdateSequence::Auto_Sequence() {
     if (running_) return;
     running_ = true;
+    tally_.Start();
     Run_Steps();
+    tally_.Finish();
     running_ = false;
+}
+
+qint64 UpdateSequence::Transferred(qint64 size) const {
+    const qint64 done = qint64{link_->indice_memoria.load()} - link_->indice_memoria_start.load();
+    return std::clamp<qint64>(done, 0, size);
 }
 
 void UpdateSequence::Run_Steps() {
@@ -214,6 +221,13 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     Set_Code(phase, writeStarted ? kStepWriting : kStepError);
     if (writeStarted) host_.Start_Progress_Timer();
     Wait_For_Transfer();
+    if (writeStarted) {
+        if (stopped_ || link_->Transfer_Aborted()) {
+            tally_.Wrote_Part(Transferred(size));
+        } else {
+            tally_.Wrote(Read_Whole_File(file), firmware);
+        }
+    }
     Pause(kStepPauseMs);
     if (stopped_) return false;
 
@@ -245,6 +259,7 @@ bool UpdateSequence::Update_Phase(Phase phase) {
     if (readStarted) host_.Start_Progress_Timer();
     Wait_For_Transfer();
     if (stopped_ || (readStarted && link_->Transfer_Aborted())) {
+        if (readStarted) tally_.Read_Bytes(Transferred(size));
         link_->blocca_operazioni();  // releases the read-back file before it is removed
         QFile::remove(readBackFile);
         if (stopped_) return false;
@@ -252,6 +267,12 @@ bool UpdateSequence::Update_Phase(Phase phase) {
         Failed(Transfer_Failure());
         Set_Code(phase, kStepError);
         return true;
+    }
+    if (readStarted) {
+        const QByteArray readBack = Read_Whole_File(readBackFile);
+        tally_.Read_Bytes(readBack.size());
+        // What is compared with the file: the block's bytes past its end are not.
+        tally_.Read_Result(readBack.left(size));
     }
     const bool same = Compare_Files(file, readBackFile);
     if (!same) Failed(kExitReadBackDiffers);
@@ -312,6 +333,7 @@ void UpdateSequence::Read_Project_Block() {
     }
     const std::optional<QByteArray> block = Read_Configuration_Block(partial);
     if (!block) return;
+    tally_.Read_Result(*block);
     const OpResult written = Write_File_Atomically(options_.Read_File, *block);
     if (!written.ok()) {
         host_.Report_Problem(written.Error_Text());
@@ -344,6 +366,7 @@ void UpdateSequence::Verify_Project_Block() {
     }
     const std::optional<QByteArray> block = Read_Configuration_Block(partial);
     if (!block) return;
+    tally_.Read_Result(*block);
     const QString difference = Block_Difference(expected.block, *block, options_.Verify_File);
     if (!difference.isEmpty()) {
         host_.Report_Problem(difference);
@@ -386,16 +409,21 @@ void UpdateSequence::Verify_Firmware() {
     Wait_For_Transfer();
     link_->blocca_operazioni();  // releases the file before it is compared or removed
     if (stopped_ || !started) {
+        if (started) tally_.Read_Bytes(Transferred(size));
         QFile::remove(partial);
         return;
     }
     if (link_->File_Failed() || link_->Transfer_Aborted()) {
+        tally_.Read_Bytes(Transferred(size));
         QFile::remove(partial);
         if (Read_File_Failed(Phase::Firmware, partial)) return;
         Failed(Transfer_Failure());
         Set_Code(Phase::Firmware, kStepError);
         return;
     }
+    const QByteArray firmwareRead = Read_Whole_File(partial);
+    tally_.Read_Bytes(firmwareRead.size());
+    tally_.Read_Result(firmwareRead.left(size));
     // Compare_Files removes the file it was given.
     const bool same = Compare_Files(file, partial);
     if (!same) {
@@ -437,6 +465,7 @@ std::optional<QByteArray> UpdateSequence::Read_Block_Once(const QString& partial
     Wait_For_Transfer();
     link_->blocca_operazioni();  // releases the file
     const QByteArray block = Read_Whole_File(partial);
+    if (started) tally_.Read_Bytes(block.size());
     if (stopped_ || !started) return std::nullopt;
     if (Read_File_Failed(Phase::Project, partial)) return std::nullopt;
     if (link_->Transfer_Aborted() || block.size() != kConfigurationBlockBytes) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "RunTally.h"
 #include "StatusRows.h"
 #include "arm_usb.h"
 
@@ -73,6 +74,8 @@ class UpdateSequence {
     // or kExitStopped when the sequence was stopped before its end (kExitStoppedDuringWrite
     // when it was stopped during a write).
     int Exit_Code() const;
+    // What the run moved so far, and its hashes.
+    const RunTally& Tally() const { return tally_; }
 
   private:
     enum class Phase { Firmware, Project };
@@ -112,6 +115,8 @@ class UpdateSequence {
     // Waits the time the link gets to open the port, less when the port cannot be opened.
     void Await_Link_Open();
     void Wait_For_Transfer();
+    // Bytes of the running (or last) transfer done, at most `size`.
+    qint64 Transferred(qint64 size) const;
 
     UpdateOptions options_;
     SequenceHost& host_;
@@ -123,4 +128,5 @@ class UpdateSequence {
     bool stopped_ = false;
     std::optional<StatusRow> stoppedWrite_;
     int failure_ = kExitOk;
+    RunTally tally_;
 };
