@@ -21,6 +21,7 @@ set(rooms
     configurator/widgets
     configurator/settings/dialog
     configurator/update/dialog
+    configurator/production/dialog
     configurator/shell)
 set(uses_common "")
 set(uses_configurator/state common)
@@ -44,6 +45,9 @@ set(uses_configurator/settings/dialog common configurator/state configurator/lan
     configurator/settings configurator/widgets)
 set(uses_configurator/update/dialog common configurator/state configurator/language
     configurator/update configurator/widgets configurator/production)
+set(uses_configurator/production/dialog common configurator/state configurator/language
+    configurator/settings configurator/image configurator/records configurator/update
+    configurator/logic configurator/production configurator/widgets)
 set(uses_configurator/shell ${rooms})
 
 # The folders whose libraries link no Qt Widgets, and the files of common/ that belong to

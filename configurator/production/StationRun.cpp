@@ -51,6 +51,17 @@ QString Values_Text(const SeriesUnit& unit) {
     return parts.join(';');
 }
 
+// The backup file for this run: a second run on the port within the same second gets a
+// name of its own, so that no earlier backup is overwritten.
+QString Free_Backup_File(const QString& projectDir, const QDateTime& when, const QString& port) {
+    const QString first = Backup_File(projectDir, when, port);
+    QString file = first;
+    for (int n = 2; QFileInfo::exists(file); ++n) {
+        file = first.chopped(4) + QStringLiteral("-%1.bin").arg(n);
+    }
+    return file;
+}
+
 QString Join_Reasons(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first + '\n' + second;
 }
@@ -151,6 +162,7 @@ OpResult StationSlot::Start(const StationOptions& options) {
     projectWritten_ = false;
     backupAsked_.clear();
     backupSaved_.clear();
+    backupErased_ = false;
     *lines_ = LineSplitter();
     Enter(SlotPhase::Preparing);
 
@@ -167,7 +179,7 @@ OpResult StationSlot::Start(const StationOptions& options) {
     QStringList arguments = command.list;
     arguments << QStringLiteral("--no-window");
     if (options.backup && Writes_Configuration(options.optionIndex)) {
-        backupAsked_ = Backup_File(projectDir_, started_, port_);
+        backupAsked_ = Free_Backup_File(projectDir_, started_, port_);
         QDir().mkpath(QFileInfo(backupAsked_).absolutePath());
         arguments << QStringLiteral("--backup") << QDir::toNativeSeparators(backupAsked_);
     }
@@ -244,6 +256,7 @@ void StationSlot::Take_Line(const QByteArray& bytes) {
             return;
         case Kind::BackupErased:
             backupSaved_.clear();
+            backupErased_ = true;
             return;
         case Kind::Status:
         case Kind::Progress:
@@ -298,7 +311,8 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     // The file SerialFlasher said it kept; a file asked for that it did not name is taken
     // only when it is there.
     QString backup = backupSaved_;
-    if (backup.isEmpty() && !backupAsked_.isEmpty() && QFileInfo(backupAsked_).isFile()) {
+    if (backup.isEmpty() && !backupErased_ && !backupAsked_.isEmpty() &&
+        QFileInfo(backupAsked_).isFile()) {
         backup = backupAsked_;
     }
     if (!backup.isEmpty() && QFileInfo(backup).isRelative()) backup = QDir(projectDir_).filePath(backup);

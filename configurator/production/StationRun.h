@@ -110,6 +110,7 @@ class StationSlot : public QObject {
     QString bankSha_;
     QString backupAsked_;  // the file SerialFlasher was asked to keep the backup in
     QString backupSaved_;  // the file it said it kept
+    bool backupErased_ = false;  // it said the unit held nothing to keep
     QString words_;
     int timeLimitMs_ = kDefaultTimeLimitMs;
     QElapsedTimer clock_;

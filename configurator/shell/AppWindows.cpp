@@ -1,5 +1,7 @@
 #include "shell/AppWindows.h"
 
+#include "production/dialog/TFSeries.h"
+#include "production/dialog/TFStation.h"
 #include "settings/dialog/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UFabricoreFirmWare.h"
@@ -36,6 +38,8 @@ void Create_Windows(AppState& state, const QString& appDir) {
                                        int tipo) {
         return FFabricoreFirmWare->Run_Program(NomeSW, Parameter, tipo);
     };
+    FSeries = new TFSeries(state, FFabricoreFirmWare);
+    FStation = new TFStation(state, FFabricoreFirmWare);
 }
 
 namespace {
@@ -47,6 +51,8 @@ void Free(T*& window) {
 }  // namespace
 
 void Destroy_Windows() {
+    Free(FStation);
+    Free(FSeries);
     Free(FVerify_Device);
     Free(FRead_Device);
     Free(FBoot);

@@ -27,6 +27,8 @@
 #include "logic/VersionCheck.h"
 #include "logic/VersionQuery.h"
 #include "records/ConfigurationSheet.h"
+#include "production/dialog/TFSeries.h"
+#include "production/dialog/TFStation.h"
 #include "settings/dialog/UParGen.h"
 #include "shell/SheetSaveDialog.h"
 #include "shell/UAbout.h"
@@ -72,6 +74,8 @@ constexpr int kOpenButtonLeft = 258;    // beside Btn_New in the first row
 constexpr int kReadButtonLeft = 436;    // beside Btn_Open
 constexpr int kSheetButtonLeft = 258;   // beside Btn_Prm_Gen
 constexpr int kVerifyButtonLeft = 258;  // beside Btn_CreateBin in the third row
+constexpr int kSeriesButtonLeft = 436;   // beside Btn_Sheet
+constexpr int kStationButtonLeft = 436;  // beside Btn_Verify
 constexpr int kStepButtonTops[3] = {112, 156, 200};
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
@@ -111,6 +115,8 @@ constexpr int kSlotConfigurationSheet = 560;
 constexpr int kSlotHintConfigurationSheet = 561;
 constexpr int kSlotVerifyDevice = 590;
 constexpr int kSlotHintVerifyDevice = 591;
+constexpr int kSlotSeries = 1150;
+constexpr int kSlotStation = 1151;
 
 QToolButton* Make_Image_Button(QWidget* parent, int x, ButtonPicture picture) {
     auto* button = new QToolButton(parent);
@@ -204,6 +210,8 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
     Btn_Sheet = stepButton(kSheetButtonLeft, 1, ButtonPicture::Record);
     Btn_CreateBin = stepButton(kStepButtonLeft, 2, ButtonPicture::Update);
     Btn_Verify = stepButton(kVerifyButtonLeft, 2, ButtonPicture::Verify);
+    Btn_Series = stepButton(kSeriesButtonLeft, 1, ButtonPicture::Record);
+    Btn_Station = stepButton(kStationButtonLeft, 2, ButtonPicture::Update);
 
     Shape1 = new QFrame(this);
     Shape1->setGeometry(kSeparatorRect);
@@ -223,7 +231,7 @@ void TFFabricoreFirmWare::Lay_Out_Controls() {
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              Btn_New, Btn_Open, Btn_Read, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_Sheet,
-             Btn_CreateBin, Btn_Verify}) {
+             Btn_CreateBin, Btn_Verify, Btn_Series, Btn_Station}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -276,6 +284,8 @@ void TFFabricoreFirmWare::Show_Configuration_Lines() {
     // Both compare or record the open configuration: there must be one.
     Btn_Sheet->setEnabled(!state_.ProjectDir.isEmpty());
     Btn_Verify->setEnabled(!state_.ProjectDir.isEmpty());
+    Btn_Series->setEnabled(!state_.ProjectDir.isEmpty());
+    Btn_Station->setEnabled(!state_.ProjectDir.isEmpty());
     if (!state_.ProjectDir.isEmpty()) {
         Set_Label_Text(L_Name_Conf, state_.text(kSlotOpenedConfiguration));
         Set_Label_Text(L_Name_Conf_L2, state_.ProjectName);
@@ -300,6 +310,8 @@ void TFFabricoreFirmWare::Set_Lang() {
     Btn_Prm_Gen->setText(state_.text(kSlotSetCommunication));
     Btn_Sheet->setText(state_.text(kSlotConfigurationSheet));
     Btn_Verify->setText(state_.text(kSlotVerifyDevice));
+    Btn_Series->setText(state_.text(kSlotSeries));
+    Btn_Station->setText(state_.text(kSlotStation));
     Show_Configuration_Lines();
     Set_Hint(Btn_New, state_.text(kSlotHintNew));
     Set_Hint(Btn_Open, state_.text(kSlotHintOpen));
@@ -351,6 +363,16 @@ void TFFabricoreFirmWare::Btn_Click(QObject* sender) {
         Update_Device();
     } else if (sender == Btn_Verify) {
         Verify_Device();
+    } else if (sender == Btn_Series) {
+        if (FSeries) {
+            FSeries->Load();
+            FSeries->exec();
+        }
+    } else if (sender == Btn_Station) {
+        if (FStation) {
+            FStation->Load();
+            FStation->exec();
+        }
     }
 }
 
@@ -408,6 +430,8 @@ void TFFabricoreFirmWare::Change_Language() {
     if (FSoftOptions) FSoftOptions->Set_Lang();
     if (FBoot) FBoot->Set_Lang();
     if (FParGen) FParGen->Set_Lang();
+    if (FSeries) FSeries->Set_Lang();
+    if (FStation) FStation->Set_Lang();
 }
 
 std::optional<int> TFFabricoreFirmWare::Start_Program(const QString& NomeSW,

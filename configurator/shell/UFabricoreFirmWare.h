@@ -90,6 +90,9 @@ class TFFabricoreFirmWare : public QWidget {
     QPushButton* Btn_Sheet = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
     QPushButton* Btn_Verify = nullptr;
+    // The production line for the open configuration: its series, and the station.
+    QPushButton* Btn_Series = nullptr;
+    QPushButton* Btn_Station = nullptr;
     QFrame* Shape1 = nullptr;
     QLabel* L_Brivex = nullptr;
     QTimer* Timer_Update = nullptr;

@@ -94,18 +94,28 @@ struct StationFixture : ::testing::Test {
 // What a slot reported, collected from its signals.
 struct SlotWatch {
     explicit SlotWatch(StationSlot& slot) {
-        QObject::connect(&slot, &StationSlot::Phase_Changed,
-                         [this](SlotPhase phase) { phases.push_back(phase); });
-        QObject::connect(&slot, &StationSlot::Progress,
-                         [this](int percent) { progress.push_back(percent); });
-        QObject::connect(&slot, &StationSlot::Unit_Taken, [this](int index, const QString& label) {
-            units.push_back(index);
-            labels << label;
-        });
-        QObject::connect(&slot, &StationSlot::Finished, [this](const SlotResult& result) {
-            results.push_back(result);
-        });
+        connections = {
+            QObject::connect(&slot, &StationSlot::Phase_Changed,
+                             [this](SlotPhase phase) { phases.push_back(phase); }),
+            QObject::connect(&slot, &StationSlot::Progress,
+                             [this](int percent) { progress.push_back(percent); }),
+            QObject::connect(&slot, &StationSlot::Unit_Taken,
+                             [this](int index, const QString& label) {
+                                 units.push_back(index);
+                                 labels << label;
+                             }),
+            QObject::connect(&slot, &StationSlot::Finished,
+                             [this](const SlotResult& result) { results.push_back(result); }),
+        };
     }
+    ~SlotWatch() {
+        for (const QMetaObject::Connection& connection : connections) {
+            QObject::disconnect(connection);
+        }
+    }
+    SlotWatch(const SlotWatch&) = delete;
+    SlotWatch& operator=(const SlotWatch&) = delete;
+    std::vector<QMetaObject::Connection> connections;
     bool Has(SlotPhase phase) const {
         return std::find(phases.begin(), phases.end(), phase) != phases.end();
     }

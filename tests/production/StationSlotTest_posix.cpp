@@ -164,13 +164,21 @@ TEST_F(StationSlotTest, FollowsOutputLinesInPieces) {
 TEST_F(StationSlotTest, BackupNamedByTheFlasher) {
     Use_Script_Flasher(
         "while [ \"$1\" != --backup ]; do shift; done\n"
-        "printf 'old' > \"$2\"\necho \"BACKUP SAVED $2\"\nexit 0\n");
+        "printf \"held $$\" > \"$2\"\necho \"BACKUP SAVED $2\"\nexit 0\n");
     StationSlot saving(state, "ttyUSB0", "");
     const SlotResult saved = Run(saving);
     EXPECT_TRUE(saved.passed);
     EXPECT_TRUE(saved.backupFile.startsWith("backups/")) << saved.backupFile.toStdString();
-    EXPECT_EQ(Read_File(Project_File(saved.backupFile)), "old");
+    const QByteArray held = Read_File(Project_File(saved.backupFile));
+    EXPECT_TRUE(held.startsWith("held "));
     EXPECT_EQ(History().back().backup, saved.backupFile);
+
+    // A second run on the port within the same second keeps the first one's backup.
+    StationSlot again(state, "ttyUSB0", "");
+    const SlotResult second = Run(again);
+    EXPECT_NE(second.backupFile, saved.backupFile);
+    EXPECT_EQ(Read_File(Project_File(saved.backupFile)), held);
+    EXPECT_TRUE(Read_File(Project_File(second.backupFile)).startsWith("held "));
 
     Use_Script_Flasher("echo 'BACKUP ERASED'\nexit 0\n");
     StationSlot erased(state, "ttyUSB0", "");
@@ -363,10 +371,9 @@ TEST_F(StationSlotProgram, PassesAndTheDeviceHoldsTheUnit) {
     EXPECT_EQ(row.exitCode, 0);
     EXPECT_EQ(row.adapterSerial, "A7");
     EXPECT_TRUE(Stored_Series().Unit(0).passed);
-    if (!result.backupFile.isEmpty()) {
-        EXPECT_EQ(Read_File(Project_File(result.backupFile)).left(before.size()), before);
-        EXPECT_EQ(row.backup, result.backupFile);
-    }
+    ASSERT_FALSE(result.backupFile.isEmpty());
+    EXPECT_EQ(Read_File(Project_File(result.backupFile)).left(before.size()), before);
+    EXPECT_EQ(row.backup, result.backupFile);
 }
 
 // A device that never answers: FAIL with SerialFlasher's 3, "not found", and the unit keeps

@@ -1,0 +1,257 @@
+#include "production/dialog/TFSeries.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/MessageBoxes.h"
+#include "common/RegularFile.h"
+#include "logic/DeviceType.h"
+#include "production/SeriesStore.h"
+#include "production/StationTexts.h"
+#include "settings/ParGenFile.h"
+#include "state/UComon.h"
+#include "widgets/FailureMessage.h"
+
+TFSeries* FSeries = nullptr;
+
+namespace {
+
+constexpr int kSlotOk = 103;
+constexpr int kSlotCancel = 104;
+constexpr qint64 kLargestList = 4 * 1024 * 1024;
+constexpr int kLargestCount = 9999;
+
+bool Is_Ethernet_Key(const QString& key) { return key.startsWith(QLatin1String("Ethernet_")); }
+
+QString Values_Shown(const SeriesUnit& unit, const QStringList& keys) {
+    QStringList parts;
+    for (const QString& key : keys) parts << key + QStringLiteral(" = ") + unit.values.value(key);
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("FSeries"));
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* grid = new QGridLayout;
+    L_Start = new QLabel(this);
+    L_Step = new QLabel(this);
+    grid->addWidget(L_Start, 0, 1);
+    grid->addWidget(L_Step, 0, 2);
+    int line = 1;
+    for (const QString& key : Series_Keys()) {
+        KeyRow row;
+        row.key = key;
+        row.varies = new QCheckBox(key, this);
+        row.start = new QSpinBox(this);
+        row.start->setRange(0, 255);
+        row.step = new QSpinBox(this);
+        row.step->setRange(-255, 255);
+        row.step->setValue(1);
+        grid->addWidget(row.varies, line, 0);
+        grid->addWidget(row.start, line, 1);
+        grid->addWidget(row.step, line, 2);
+        for (QWidget* box : {static_cast<QWidget*>(row.start), static_cast<QWidget*>(row.step)}) {
+            connect(qobject_cast<QSpinBox*>(box), &QSpinBox::valueChanged, this, [this] { Count(); });
+        }
+        connect(row.varies, &QCheckBox::toggled, this, [this] { Count(); });
+        Keys.push_back(row);
+        ++line;
+    }
+    L_Count = new QLabel(this);
+    SE_Count = new QSpinBox(this);
+    SE_Count->setRange(1, kLargestCount);
+    SE_Count->setValue(10);
+    connect(SE_Count, &QSpinBox::valueChanged, this, [this] { Count(); });
+    grid->addWidget(L_Count, line, 0);
+    grid->addWidget(SE_Count, line, 1);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+
+    auto* listButtons = new QHBoxLayout;
+    Btn_Import = new QPushButton(this);
+    Btn_Reset = new QPushButton(this);
+    listButtons->addWidget(Btn_Import);
+    listButtons->addWidget(Btn_Reset);
+    listButtons->addStretch(1);
+    layout->addLayout(listButtons);
+
+    TW_Units = new QTableWidget(0, 3, this);
+    TW_Units->verticalHeader()->hide();
+    TW_Units->horizontalHeader()->setStretchLastSection(true);
+    TW_Units->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TW_Units->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(TW_Units, 1);
+    L_Next = new QLabel(this);
+    layout->addWidget(L_Next);
+
+    auto* buttons = new QHBoxLayout;
+    Btn_OK = new QPushButton(this);
+    Btn_Cancel = new QPushButton(this);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Cancel);
+    layout->addLayout(buttons);
+    connect(Btn_Import, &QPushButton::clicked, this, &TFSeries::Import_List);
+    connect(Btn_Reset, &QPushButton::clicked, this, &TFSeries::Reset_Series);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFSeries::Save_And_Close);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Choose_File = [this] {
+        return QFileDialog::getOpenFileName(this, Btn_Import->text().remove(QStringLiteral("...")),
+                                            state_.ProjectDir, QStringLiteral("CSV (*.csv);;* (*)"));
+    };
+    resize(720, 560);
+    Set_Lang();
+}
+
+void TFSeries::Set_Lang() {
+    setWindowTitle(state_.text(kSlotSeriesCaption).arg(state_.ProjectName));
+    L_Start->setText(Text_Part(state_, kSlotSeriesHeaders, 0));
+    L_Step->setText(Text_Part(state_, kSlotSeriesHeaders, 1));
+    L_Count->setText(Text_Part(state_, kSlotSeriesHeaders, 2));
+    TW_Units->setHorizontalHeaderLabels({Text_Part(state_, kSlotSeriesHeaders, 3),
+                                         Text_Part(state_, kSlotSeriesHeaders, 4),
+                                         Text_Part(state_, kSlotSeriesHeaders, 5)});
+    Btn_Import->setText(state_.text(kSlotSeriesImport));
+    Btn_Reset->setText(state_.text(kSlotSeriesReset));
+    Btn_OK->setText(state_.text(kSlotOk));
+    Btn_Cancel->setText(state_.text(kSlotCancel));
+    Show_Units();
+}
+
+void TFSeries::Load() {
+    loading_ = true;
+    setWindowTitle(state_.text(kSlotSeriesCaption).arg(state_.ProjectName));
+    base_ = Read_ParGen_Values(ParGenFile::Load(state_.ParGenFile));
+    ethernet_ = Device_Type_Of(state_.ParGenFile) == 1;
+    series_ = Series();
+    changed_ = false;
+    if (const OpResult loaded = Load_Series(state_.ProjectDir, series_); !loaded.ok()) {
+        Show_Failure(this, state_, loaded);
+    }
+    const QStringList varied = series_.Keys();
+    for (KeyRow& row : Keys) {
+        row.varies->setChecked(varied.contains(row.key));
+        if (!series_.Empty() && varied.contains(row.key)) {
+            const int first = series_.Unit(0).values.value(row.key).toInt();
+            row.start->setValue(first);
+            if (series_.Count() > 1) {
+                row.step->setValue(series_.Unit(1).values.value(row.key).toInt() - first);
+            }
+        } else {
+            row.start->setValue(Parse_Field_Int(base_.value(row.key), 0));
+        }
+    }
+    if (!series_.Empty()) SE_Count->setValue(series_.Count());
+    Show_Keys();
+    loading_ = false;
+    Show_Units();
+}
+
+void TFSeries::Show_Keys() {
+    for (KeyRow& row : Keys) {
+        const bool shown = ethernet_ || !Is_Ethernet_Key(row.key);
+        row.varies->setVisible(shown);
+        row.start->setVisible(shown);
+        row.step->setVisible(shown);
+        row.start->setRange(0, Is_Ethernet_Key(row.key) ? 255 : 250);
+    }
+}
+
+void TFSeries::Count() {
+    if (loading_) return;
+    std::vector<SeriesCount> counts;
+    for (const KeyRow& row : Keys) {
+        if (row.varies->isChecked() && row.varies->isVisibleTo(this)) {
+            counts.push_back({row.key, row.start->value(), row.step->value()});
+        }
+    }
+    series_ = counts.empty() ? Series() : Series::Counted(counts, SE_Count->value());
+    changed_ = true;
+    Show_Units();
+}
+
+void TFSeries::Import_List() {
+    const QString file = Choose_File ? Choose_File() : QString();
+    if (file.isEmpty()) return;
+    const RegularFileRead read = Read_Regular_File(file, kLargestList);
+    if (!read.ok()) {
+        Messages().Error(this, QDir::toNativeSeparators(file) + QStringLiteral(": ") + Read_Problem_Text(state_, read, kLargestList));
+        return;
+    }
+    Series imported;
+    if (const OpResult parsed = Series::From_Csv(read.bytes, imported); !parsed.ok()) {
+        Show_Failure(this, state_, parsed);
+        return;
+    }
+    series_ = imported;
+    changed_ = true;
+    Show_Units();
+}
+
+void TFSeries::Reset_Series() {
+    if (series_.Empty()) return;
+    if (!Messages().Confirm(this, state_.text(kSlotSeriesResetAsk))) return;
+    series_.Reset();
+    if (const OpResult saved = Save_Series(state_.ProjectDir, series_); !saved.ok()) {
+        Show_Failure(this, state_, saved);
+        return;
+    }
+    Show_Units();
+}
+
+void TFSeries::Save_And_Close() {
+    if (changed_) {
+        if (const OpResult checked = series_.Check(base_, ethernet_); !checked.ok()) {
+            Show_Failure(this, state_, checked);
+            return;
+        }
+        if (const OpResult saved = Save_Series(state_.ProjectDir, series_); !saved.ok()) {
+            Show_Failure(this, state_, saved);
+            return;
+        }
+        changed_ = false;
+    }
+    accept();
+}
+
+void TFSeries::Show_Units() {
+    const QStringList keys = series_.Keys();
+    TW_Units->setRowCount(series_.Count());
+    for (int i = 0; i < series_.Count(); ++i) {
+        const SeriesUnit& unit = series_.Unit(i);
+        const QString state =
+            unit.passed ? Text_Part(state_, kSlotSeriesStates, 1)
+                              .arg(unit.passedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                        : Text_Part(state_, kSlotSeriesStates, 0);
+        const QString texts[3] = {unit.label, Values_Shown(unit, keys), state};
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (unit.passed) item->setForeground(QColor(0, 128, 0));
+            TW_Units->setItem(i, column, item);
+        }
+    }
+    TW_Units->resizeColumnsToContents();
+    Btn_Reset->setEnabled(!series_.Empty());
+    const std::optional<int> next = series_.Next_Unit();
+    if (series_.Empty()) {
+        L_Next->clear();
+    } else if (next) {
+        L_Next->setText(state_.text(kSlotSeriesNext).arg(series_.Unit(*next).label));
+    } else {
+        L_Next->setText(state_.text(kSlotNoUnitLeft));
+    }
+}

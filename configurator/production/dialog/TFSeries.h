@@ -1,0 +1,72 @@
+#pragma once
+
+// The series of the open configuration: counted (for each key that varies a start and a
+// step, and the number of units) or imported from a list (CSV). Shows every unit with its
+// values and state and the next unit; resets the series (after asking). Saved with OK,
+// after the values have passed the checks Set Communication makes.
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "production/Series.h"
+#include "settings/ParGenFields.h"
+
+struct AppState;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+class TFSeries : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFSeries(AppState& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+    // Reads the configuration and its series again (each time the window opens).
+    void Load();
+    // Makes the counted series from the boxes.
+    void Count();
+    void Import_List();
+    void Reset_Series();
+    void Save_And_Close();
+
+    const Series& Current() const { return series_; }
+
+    // Asks for the list to import; an empty text when the user cancels.
+    std::function<QString()> Choose_File;
+
+    // One row per key that may vary.
+    struct KeyRow {
+        QString key;
+        QCheckBox* varies = nullptr;
+        QSpinBox* start = nullptr;
+        QSpinBox* step = nullptr;
+    };
+    std::vector<KeyRow> Keys;
+    QLabel* L_Start = nullptr;
+    QLabel* L_Step = nullptr;
+    QLabel* L_Count = nullptr;
+    QSpinBox* SE_Count = nullptr;
+    QTableWidget* TW_Units = nullptr;
+    QLabel* L_Next = nullptr;
+    QPushButton* Btn_Import = nullptr;
+    QPushButton* Btn_Reset = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+  private:
+    void Show_Units();
+    void Show_Keys();
+
+    AppState& state_;
+    Series series_;
+    ParGenValues base_;
+    bool ethernet_ = false;
+    bool changed_ = false;
+    bool loading_ = false;
+};
+
+extern TFSeries* FSeries;
