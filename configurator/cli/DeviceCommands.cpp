@@ -13,14 +13,16 @@
 #include "cli/HeadlessState.h"
 #include "cli/StopSignals.h"
 #include "common/HistoryFile.h"
-#include "image/USaveBincc.h"
 #include "logic/DeviceReading.h"
 #include "logic/DeviceType.h"
 #include "logic/VerifyConfiguration.h"
+#include "production/RunRecord.h"
 #include "production/StationRun.h"
 #include "settings/ParGenFields.h"
 #include "state/UComon.h"
+#include "update/ComPorts.h"
 #include "update/ProgramStart.h"
+#include "update/UpdaterCommand.h"
 
 namespace {
 
@@ -40,20 +42,9 @@ int Flasher_Exit_Code(const std::optional<int>& code) {
     return *code == 0 ? kCliOk : kCliFlasherCodeBase + *code;
 }
 
-QString Bank_Sha256(const AppState& state) {
-    ImageBanks banks;
-    if (!Build_Banks(banks, state.ParGenFile).ok()) return QString();
-    return Sha256_Hex(QByteArray(reinterpret_cast<const char*>(banks.Bank_Buffer.data()),
-                                 static_cast<qsizetype>(banks.Bank_Length)));
-}
-
-OpResult Append_Record(const AppState& state, const HistoryRow& row) {
-    return Append_History(Join_Path(state.ProjectDir, QString::fromLatin1(kHistoryFileName)), row);
-}
-
 // Says a failed append; a run that was otherwise done ends with a file problem.
 int Record_Or_Say(const AppState& state, const HistoryRow& row, int code, const CliOutput& out) {
-    if (const OpResult appended = Append_Record(state, row); !appended.ok()) {
+    if (const OpResult appended = Record_Run(state, row); !appended.ok()) {
         out.error(state.text(kSlotCliRecordFailed).arg(Result_Text(state, appended)));
         return code == kCliOk ? kCliFileProblem : code;
     }
@@ -81,10 +72,10 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
     const QString port = request.ports.value(0);
     HistoryRow row;
     row.when = QDateTime::currentDateTime();
-    row.configuration = state.ProjectName;
     row.operation = QString::fromLatin1(kOperationVerify);
-    row.port = port;
-    row.bankSha256 = Bank_Sha256(state);
+    row.port = Serial_Flasher_Read_Command(port, QString()).list.value(0);
+    row.adapterSerial = Adapter_Serial(Get_Com_Ports(), port);
+    row.bankSha256 = Compiled_Bank_Sha256(state);
     QElapsedTimer clock;
     clock.start();
 
@@ -96,19 +87,20 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
         return run;
     };
     QByteArray bytes;
-    const OpResult read = Read_Device_Block(state, port, starter, bytes);
-    row.exitCode = run.exitCode;
+    const OpResult read = Read_Device_Block(state, port, starter, bytes, &row.exitCode);
 
     int code = kCliOk;
     QString said;
     QStringList details;
     bool refused = false;
+    QString result;  // the record's short word, as Verify Device keeps it
     if (!run.started) {
         said = Result_Text(state, read.ok() ? run.error : read);
         code = kCliFlasherNotRun;
     } else if (!run.ended) {
         said = state.text(kSlotCliFlasherNoEnd).arg(kProgramWaitLimitMs / 1000).arg(port);
         code = kCliFlasherNotRun;
+        result = Exit_Result_Text(state, std::nullopt);
     } else if (!read.ok()) {
         said = Result_Text(state, read);
         code = Flasher_Exit_Code(run.exitCode);
@@ -117,24 +109,29 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
         said = state.text(kSlotCliFlasherCode)
                    .arg(run.exitCode ? QString::number(*run.exitCode) : QStringLiteral("-"), port);
         code = Flasher_Exit_Code(run.exitCode);
+        result = Exit_Result_Text(state, run.exitCode);
     } else if (bytes.isEmpty()) {
         said = state.text(kSlotVerifyNothingRead).arg(port);
         code = kCliRefused;
+        result = state.text(kSlotResultNoConfiguration);
     } else {
         const VerifyOutcome outcome = Verify_Image(state, bytes);
         switch (outcome.kind) {
             case VerifyOutcome::Kind::Equal:
                 said = state.text(kSlotVerifyEqualDevice).arg(port, state.ProjectName);
+                result = state.text(kSlotResultPassed);
                 break;
             case VerifyOutcome::Kind::Refused:
                 // Nothing to compare: said as a failure, and never an equal.
                 said = outcome.refusal;
                 code = kCliDiffers;
                 refused = true;
+                result = state.text(kSlotResultNoConfiguration);
                 break;
             case VerifyOutcome::Kind::Different:
                 said = state.text(kSlotVerifyDifferentDevice).arg(port, state.ProjectName);
                 code = kCliDiffers;
+                result = state.text(kSlotResultDiffers);
                 details << QStringLiteral("\t%1\t%2")
                                .arg(state.text(kSlotThisConfiguration), state.text(kSlotDevice));
                 for (const ParameterDifference& difference : outcome.rows) {
@@ -150,7 +147,8 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
                 details << QStringLiteral("  ") + finding;
         }
     }
-    row.result = said;
+    // What the record keeps: the short result, or the message the user was told.
+    row.result = result.isEmpty() ? said : result;
     row.seconds = clock.elapsed() / 1000.0;
     if (!refused && (code == kCliOk || code == kCliDiffers)) {
         out.line(said);

@@ -96,6 +96,10 @@ TEST_F(CliDeviceProgram, VerifyEqualDifferentAndNoDevice) {
         EXPECT_EQ(history[i].exitCode, codes[i]);
         EXPECT_FALSE(history[i].result.isEmpty());
     }
+    // The results in short, as Verify Device keeps them.
+    EXPECT_EQ(history[0].result, "passed");
+    EXPECT_EQ(history[1].result, "differs");
+    EXPECT_EQ(history[2].result, "no configuration read");
     EXPECT_EQ(history[0].port, same->devicePath());
     EXPECT_EQ(history[0].bankSha256, Sha256_Hex(bank));
 }
