@@ -37,7 +37,9 @@ struct SeriesUnit {
 class Series {
   public:
     Series() = default;
-    // `count` units, each key counted from its start by its step.
+    // `count` units, each key counted from its start by its step. Keys that are not
+    // Series_Keys() and a key given twice (after its first) are left out; `count` is held
+    // to 0 … kMaxSeriesUnits. Check() refuses values counted out of range.
     static Series Counted(const std::vector<SeriesCount>& keys, int count);
     // A list: a CSV (RFC 4180, UTF-8 with or without a byte-order mark, CR LF or LF line
     // ends) with a header row holding "unit" and one or more of Series_Keys(), then one row
@@ -80,3 +82,21 @@ class Series {
 
 // Language slots of the series' messages.
 inline constexpr int kSlotSeriesFirst = 1110;  // 1110 … 1129
+inline constexpr int kSlotListRow = 1110;      // "Row %1 of the list: %2"
+inline constexpr int kSlotUnitCheck = 1111;    // "Unit %1: %2"
+inline constexpr int kSlotListHeader = 1112;   // no "unit" column or no key column
+inline constexpr int kSlotListUnknownColumn = 1113;
+inline constexpr int kSlotListRepeatedColumn = 1114;
+inline constexpr int kSlotListFieldCount = 1115;
+inline constexpr int kSlotListEmptyUnit = 1116;
+inline constexpr int kSlotListRepeatedUnit = 1117;
+inline constexpr int kSlotListBadValue = 1118;
+inline constexpr int kSlotListMalformed = 1119;  // a quote, line end or control character
+inline constexpr int kSlotListNotUtf8 = 1120;
+inline constexpr int kSlotSeriesSize = 1121;   // "A series holds from 1 to %1 units …"
+inline constexpr int kSlotSeriesClash = 1122;  // two units with the same ID or address
+inline constexpr int kSlotSeriesFileUnusable = 1123;
+inline constexpr int kSlotSeriesFileBusy = 1124;
+
+// The most units a series holds (their folders are numbered with four digits).
+inline constexpr int kMaxSeriesUnits = 9999;

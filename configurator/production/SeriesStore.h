@@ -23,6 +23,11 @@ bool Has_Series(const QString& projectDir);
 // Loads the series; a missing file gives an empty series. A damaged file is refused.
 OpResult Load_Series(const QString& projectDir, Series& series);
 
+// Reads a list of units from the CSV file `path` as Series::From_Csv reads it. Only a regular
+// file is read (never a FIFO, device or folder), and at most a few megabytes; a failure to read
+// names the file.
+OpResult Read_Series_Csv(const QString& path, Series& series);
+
 // Replaces the series (a new one, an imported list, a reset): the claims are dropped.
 OpResult Save_Series(const QString& projectDir, const Series& series);
 
@@ -32,9 +37,13 @@ struct UnitClaim {
 };
 
 // Claims the next open, unclaimed unit for `slot` of this process. Nothing (and a success)
-// when every unit has passed or is claimed.
+// when every unit has passed or is claimed, or there is no series. A slot that still holds a
+// claim gets that unit again. Every change waits at most 5 s for another run's change, then
+// fails saying the series is in use.
 OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
                          std::optional<UnitClaim>& claim);
 
 // Gives a claim back: passed spends the unit's values, else the unit keeps them for a retry.
+// A unit that passed is marked so even when its claim is gone (the series was saved anew
+// meanwhile), so that values on a device are never given again unasked.
 OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when);

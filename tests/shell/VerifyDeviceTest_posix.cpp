@@ -8,6 +8,7 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
+#include "common/HistoryFile.h"
 #include "settings/dialog/CategoryPanel.h"
 #include "settings/dialog/UParGen.h"
 #include "shell/UFabricoreFirmWare.h"
@@ -145,4 +146,56 @@ TEST_F(VerifyDeviceProgram, FirmwareComparedWithMaster) {
         EXPECT_EQ(messages.texts(),
                   QStringList{state.text(c.slot).arg(device.Device(), "Line 1", file)});
     }
+}
+
+// Every verify leaves its row in the configuration's record: the bank compared, the firmware
+// compared in a row of its own, what SerialFlasher ended with and what the user was told.
+TEST_F(VerifyDeviceProgram, EveryVerifyLeavesARecordRow) {
+    const QByteArray firmware = QByteArray(256, '\x5a');
+    QByteArray memory(0x58000, char(0xFF));
+    memory.replace(0, firmware.size(), firmware);
+    memory.replace(0x20000, 128, Image_Of(state.ParGenFile, false).leftJustified(128, '\0'));
+    Write_File("memory.bin", memory);
+    Write_File("MASTER/rud52836.sim", QByteArray(255, '\x5a') + 'x');  // differs
+    SimProcess device;
+    ASSERT_TRUE(device.Start({"--memory", dir.file("memory.bin")}));
+    {
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FVerify_Device->CB_Verify_Firmware->setChecked(true);
+            FVerify_Device->CB_COM_Port->setEditText(device.Device());
+            FVerify_Device->Btn_Verify->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+    }
+    device.Stop();
+    SimProcess erased;
+    ASSERT_TRUE(erased.Start({}));
+    {
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FVerify_Device->CB_Verify_Firmware->setChecked(false);
+            FVerify_Device->CB_COM_Port->setEditText(erased.Device());
+            FVerify_Device->Btn_Verify->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+    }
+    std::vector<HistoryRow> rows;
+    ASSERT_TRUE(Read_History(dir.file("PROJECTS/Line 1/history.csv"), rows).ok());
+    ASSERT_EQ(rows.size(), 3u);
+    const QString bank = Sha256_Hex(Read_File(dir.file("PROJECTS/Line 1/bin/bank.bin")));
+    EXPECT_EQ(rows[0].operation, "verify");
+    EXPECT_EQ(rows[0].port, device.Device());
+    EXPECT_EQ(rows[0].bankSha256, bank);
+    EXPECT_EQ(rows[0].exitCode, 0);
+    EXPECT_EQ(rows[0].result, "passed");
+    EXPECT_EQ(rows[1].operation, "verify firmware");
+    EXPECT_EQ(rows[1].firmwareSha256, Sha256_Hex(QByteArray(255, '\x5a') + 'x'));
+    EXPECT_EQ(rows[1].bankSha256, "");
+    EXPECT_EQ(rows[1].exitCode, 6);
+    EXPECT_EQ(rows[1].result, "differs");
+    EXPECT_EQ(rows[2].operation, "verify");
+    EXPECT_EQ(rows[2].port, erased.Device());
+    EXPECT_EQ(rows[2].result, "no configuration read");
+    for (const HistoryRow& row : rows) EXPECT_EQ(row.configuration, "Line 1");
 }

@@ -1,0 +1,296 @@
+// The series file of a configuration and the claims on its units: one unit to one run,
+// claims of ended runs coming back, passed units spent until a reset, every wait bounded.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "ProductionTestSupport.h"
+#include "production/SeriesStore.h"
+#include "support/FifoFiles.h"
+#include "support/Platform.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+const QDateTime kWhen(QDate(2027, 1, 2), QTime(10, 0), QTimeZone(3600));
+
+struct StoreFixture : ProjectFolder {
+    void Save(const Series& series) {
+        const OpResult saved = Save_Series(project, series);
+        ASSERT_TRUE(saved.ok()) << Message(saved);
+    }
+    std::optional<int> Claim(const QString& slot) {
+        std::optional<UnitClaim> claim;
+        const OpResult claimed = Claim_Next_Unit(project, slot, claim);
+        EXPECT_TRUE(claimed.ok()) << Message(claimed);
+        if (!claim) return std::nullopt;
+        return claim->index;
+    }
+    void Release(int index, bool passed) {
+        const OpResult released = Release_Unit(project, index, passed, kWhen);
+        ASSERT_TRUE(released.ok()) << Message(released);
+    }
+    Series Loaded() {
+        Series series;
+        const OpResult loaded = Load_Series(project, series);
+        EXPECT_TRUE(loaded.ok()) << Message(loaded);
+        return series;
+    }
+};
+
+// Runs the second program and gives what it printed, one unit a line.
+QStringList Run_Claimer(const QString& project, const QString& slot, const QString& mode) {
+    QProcess process;
+    process.start(SERIES_CLAIMER, {project, slot, mode});
+    EXPECT_TRUE(process.waitForFinished(60000)) << "the claimer did not end";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(SeriesStore, MissingFileIsAnEmptySeriesAndSavedOneComesBack) {
+    StoreFixture f;
+    EXPECT_FALSE(Has_Series(f.project));
+    EXPECT_TRUE(f.Loaded().Empty());
+    EXPECT_EQ(f.Claim("COM3"), std::nullopt) << "no series: no unit, and no failure";
+
+    Series series = Series::Counted({{"Port_0_DevID", 10, 1}}, 3);
+    series.Mark_Passed(0, kWhen);
+    f.Save(series);
+    EXPECT_TRUE(Has_Series(f.project));
+    EXPECT_EQ(Series_File(f.project), f.file("series.xml"));
+    EXPECT_EQ(Read_File(f.file("series.xml")), series.Serialize());
+    const Series loaded = f.Loaded();
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_TRUE(loaded.Unit(0).passed);
+    EXPECT_EQ(loaded.Unit(2).values.value("Port_0_DevID"), "12");
+}
+
+TEST(SeriesStore, WhatIsNotASeriesFileIsRefusedByName) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const QString& path) { QDir().mkpath(path); },
+         "it is not a file (a folder, FIFO or device)"},
+        {"a FIFO", [](const QString& path) { Make_Fifo_Or_File(path); }, nullptr},
+        {"a damaged file", [](const QString& path) { Write_File(path, "<Series format=\"1\">"); },
+         nullptr},
+        {"a file of another kind",
+         [](const QString& path) { Write_File(path, "unit,Port_0_DevID\n"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        c.make(f.file("series.xml"));
+        EXPECT_TRUE(Has_Series(f.project));
+        Series series = Series::Counted({{"Port_0_DevID", 1, 1}}, 2);
+        QElapsedTimer timer;
+        timer.start();
+        const OpResult loaded = Load_Series(f.project, series);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_LT(timer.elapsed(), 5000) << "never opened blocking";
+        EXPECT_EQ(loaded.Message_Slot(), kSlotSeriesFileUnusable);
+        const std::string message = Message(loaded);
+        EXPECT_NE(message.find(QDir::toNativeSeparators(f.file("series.xml")).toStdString()),
+                  std::string::npos)
+            << message;
+        if (c.reason) {
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+        EXPECT_EQ(series.Count(), 2);
+        std::optional<UnitClaim> claim;
+        EXPECT_FALSE(Claim_Next_Unit(f.project, "COM1", claim).ok());
+        EXPECT_FALSE(claim);
+    }
+}
+
+TEST(SeriesStore, AListIsReadOnlyFromARegularFile) {
+    StoreFixture f;
+    Series series;
+    const QString list = Write_File(f.file("list.csv"), "unit,Port_0_DevID\r\nA,5\r\nB,6\r\n");
+    ASSERT_TRUE(Read_Series_Csv(list, series).ok());
+    EXPECT_EQ(series.Count(), 2);
+
+    Make_Fifo_Or_File(f.file("fifo.csv"));
+    QDir().mkpath(f.file("folder.csv"));
+    for (const QString name : {"fifo.csv", "folder.csv", "missing.csv"}) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == "fifo.csv" && On_Windows()) continue;  // a plain empty file stands in
+        const OpResult read = Read_Series_Csv(f.file(name), series);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.Message_Slot(), kSlotSeriesFileUnusable);
+        EXPECT_NE(Message(read).find(name.toStdString()), std::string::npos) << Message(read);
+        EXPECT_EQ(series.Count(), 2);
+    }
+}
+
+TEST(SeriesStore, ClaimsGiveEachRunItsOwnUnitAndAFailedUnitComesBack) {
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 10, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM1"), 0);
+    EXPECT_EQ(f.Claim("COM2"), 1);
+    EXPECT_EQ(f.Claim("COM1"), 0) << "a slot holds one unit at a time";
+    EXPECT_EQ(f.Claim("COM3"), 2);
+    EXPECT_EQ(f.Claim("COM4"), std::nullopt) << "every unit is claimed";
+
+    f.Release(1, false);  // failed: the unit keeps its values for the retry
+    EXPECT_FALSE(f.Loaded().Unit(1).passed);
+    EXPECT_EQ(f.Claim("COM4"), 1);
+    f.Release(0, true);
+    EXPECT_TRUE(f.Loaded().Unit(0).passed);
+    EXPECT_EQ(f.Loaded().Unit(0).passedAt, kWhen);
+    EXPECT_EQ(f.Claim("COM1"), std::nullopt) << "the passed unit is spent";
+    f.Release(1, true);
+    f.Release(2, true);
+    EXPECT_EQ(f.Claim("COM2"), std::nullopt);
+
+    // A passed unit comes back only when the user saves the series anew (a reset).
+    Series reset = f.Loaded();
+    reset.Reset();
+    f.Save(reset);
+    EXPECT_EQ(f.Claim("COM2"), 0);
+}
+
+TEST(SeriesStore, ASeriesSavedAnewDropsTheClaimsButAPassOnItIsKept) {
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 10, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM1"), 0);
+    EXPECT_EQ(f.Claim("COM2"), 1);
+    f.Save(Series::Counted({{"Port_0_DevID", 10, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM3"), 0) << "the claims went with the series";
+    // COM1's unit passed while the series was saved anew: its values are on a device.
+    f.Release(0, true);
+    EXPECT_TRUE(f.Loaded().Unit(0).passed);
+    EXPECT_EQ(f.Claim("COM4"), 1);
+
+    const OpResult gone = Release_Unit(f.project, 7, true, kWhen);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.Message_Slot(), kSlotSeriesFileUnusable);
+}
+
+TEST(SeriesStore, ThreadsClaimingAtOnceNeverShareAUnit) {
+    StoreFixture f;
+    constexpr int kUnits = 60;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, kUnits));
+    std::mutex mutex;
+    std::vector<int> claimed;
+    std::atomic<int> failures = 0;  // a wait for the lock that ran out, say
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const QString slot = QStringLiteral("slot %1").arg(t);
+            while (true) {
+                std::optional<UnitClaim> claim;
+                if (!Claim_Next_Unit(f.project, slot, claim).ok()) ++failures;
+                if (!claim) return;
+                {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    claimed.push_back(claim->index);
+                }
+                if (!Release_Unit(f.project, claim->index, true, kWhen).ok()) ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    std::sort(claimed.begin(), claimed.end());
+    std::vector<int> every(kUnits);
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(claimed, every);
+    for (const SeriesUnit& unit : f.Loaded().Units()) EXPECT_TRUE(unit.passed) << unit.index;
+}
+
+TEST(SeriesStoreProgram, TwoProgramsClaimingAtOnceNeverShareAUnit) {
+    StoreFixture f;
+    constexpr int kUnits = 40;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, kUnits));
+    QProcess first;
+    QProcess second;
+    first.start(SERIES_CLAIMER, {f.project, "COM1", "all"});
+    second.start(SERIES_CLAIMER, {f.project, "COM1", "all"});  // the same slot name, elsewhere
+    ASSERT_TRUE(first.waitForFinished(60000));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    QStringList lines =
+        QString::fromLatin1(first.readAllStandardOutput() + second.readAllStandardOutput())
+            .split('\n', Qt::SkipEmptyParts);
+    std::vector<int> claimed;
+    for (const QString& line : lines) claimed.push_back(line.toInt());
+    std::sort(claimed.begin(), claimed.end());
+    std::vector<int> every(kUnits);
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(claimed, every);
+}
+
+TEST(SeriesStoreProgram, AnEndedRunsClaimAndLockComeBack) {
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+    EXPECT_EQ(Run_Claimer(f.project, "COM1", "hold"), QStringList({"0"}));
+    EXPECT_EQ(f.Claim("COM2"), 0) << "the claim of a program that ended comes back";
+
+    EXPECT_EQ(Run_Claimer(f.project, "COM1", "locked"), QStringList({"locked"}));
+    ASSERT_TRUE(QFileInfo::exists(f.file("series.lock")));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(f.Claim("COM3"), 1);
+    EXPECT_LT(timer.elapsed(), 4000) << "the lock of an ended program is taken over";
+}
+
+TEST(SeriesStore, ALockHeldByARunningProgramFailsAfterABoundedWait) {
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+    QLockFile held(f.file("series.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<UnitClaim> claim;
+    const OpResult claimed = Claim_Next_Unit(f.project, "COM1", claim);
+    const qint64 waited = timer.elapsed();
+    ASSERT_FALSE(claimed.ok());
+    EXPECT_FALSE(claim);
+    EXPECT_EQ(claimed.Message_Slot(), kSlotSeriesFileBusy);
+    EXPECT_GE(waited, 4500);
+    EXPECT_LT(waited, 15000);
+    held.unlock();
+    EXPECT_EQ(f.Claim("COM1"), 0);
+}
+
+TEST(SeriesStore, DamagedClaimsAreRefusedNotForgotten) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut inside a claim", "0\t1\t2027-01-02T10:00:00.000+01:00\tCOM1"},
+        {"a field too few", "0\t1\t2027-01-02T10:00:00.000+01:00\n"},
+        {"a unit beyond the series", "9\t1\t2027-01-02T10:00:00.000+01:00\tCOM1\n"},
+        {"a bad number", "x\t1\t2027-01-02T10:00:00.000+01:00\tCOM1\n"},
+        {"a bad time", "0\t1\tyesterday\tCOM1\n"},
+        {"a unit claimed twice",
+         "0\t1\t2027-01-02T10:00:00.000+01:00\tCOM1\n0\t1\t2027-01-02T10:00:00.000+01:00\tCOM2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+        Write_File(f.file("series.claims"), c.bytes);
+        std::optional<UnitClaim> claim;
+        const OpResult claimed = Claim_Next_Unit(f.project, "COM1", claim);
+        ASSERT_FALSE(claimed.ok());
+        EXPECT_FALSE(claim);
+        EXPECT_NE(Message(claimed).find("series.claims"), std::string::npos) << Message(claimed);
+    }
+}
