@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "ShotFolder.h"
+#include "StationShots.h"
 #include "image/USaveBincc.h"
 #include "logic/ReadConfiguration.h"
 #include "logic/VerifyConfiguration.h"
@@ -262,6 +263,7 @@ bool Shoot_Configurator(const QString& programFolder, const ShotFolder& shots,
     ok &= Shoot_Verify(shots);
     ok &= Shoot_Options_And_About(shots);
     ok &= Write_Sheet_Pdf(shots);
+    ok &= Shoot_Series_And_Station(programFolder, shots, kShownAdapter);
     Destroy_Windows();
 
     for (const QString& text : messages.shown) {

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "production/SeriesStore.h"
+#include "production/StationFixture.h"
+#include "production/StationTexts.h"
+#include "production/dialog/TFSeries.h"
+#include "support/FifoFiles.h"
+#include "support/RecordingMessages.h"
+
+namespace {
+
+struct SeriesWindow : StationFixture {
+    void SetUp() override {
+        StationFixture::SetUp();
+        window = std::make_unique<TFSeries>(state);
+        window->Choose_File = [this] { return chosen; };
+    }
+    TFSeries::KeyRow& Key(const QString& key) {
+        for (TFSeries::KeyRow& row : window->Keys) {
+            if (row.key == key) return row;
+        }
+        ADD_FAILURE() << key.toStdString();
+        return window->Keys.front();
+    }
+    void Count(const QString& key, int start, int step, int units) {
+        Key(key).varies->setChecked(true);
+        Key(key).start->setValue(start);
+        Key(key).step->setValue(step);
+        window->SE_Count->setValue(units);
+    }
+    Series Stored() const {
+        Series series;
+        EXPECT_TRUE(Load_Series(state.ProjectDir, series).ok());
+        return series;
+    }
+
+    QString chosen;
+    RecordingMessages messages;
+    std::unique_ptr<TFSeries> window;
+};
+
+}  // namespace
+
+// A counted series shows each unit's values and the next unit, and is saved with OK.
+TEST_F(SeriesWindow, CountedSeriesIsShownAndSaved) {
+    window->Load();
+    EXPECT_TRUE(Key("Ethernet_IP4").varies->isHidden());  // a serial configuration
+    Count("Port_0_DevID", 10, 1, 4);
+    ASSERT_EQ(window->TW_Units->rowCount(), 4);
+    EXPECT_EQ(window->TW_Units->item(3, 1)->text(), "Port_0_DevID = 13");
+    EXPECT_EQ(window->TW_Units->item(0, 2)->text(), "open");
+    EXPECT_EQ(window->L_Next->text(), "Next unit: 1");
+    window->Btn_OK->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    const Series stored = Stored();
+    ASSERT_EQ(stored.Count(), 4);
+    EXPECT_EQ(stored.Unit(3).values.value("Port_0_DevID"), "13");
+    // Opened again, it shows what is stored, passed units with their time.
+    Series passed = stored;
+    passed.Mark_Passed(0, QDateTime(QDate(2027, 1, 2), QTime(10, 30)));
+    ASSERT_TRUE(Save_Series(state.ProjectDir, passed).ok());
+    window->Load();
+    EXPECT_EQ(window->TW_Units->item(0, 2)->text(), "passed 2027-01-02 10:30:00");
+    EXPECT_EQ(window->L_Next->text(), "Next unit: 2");
+}
+
+// A value out of range is refused before anything is saved, naming the unit.
+TEST_F(SeriesWindow, OutOfRangeIsRefusedNamingTheUnit) {
+    window->Load();
+    Count("Port_0_DevID", 249, 1, 4);
+    window->Btn_OK->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains("3")) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(Has_Series(state.ProjectDir));
+    EXPECT_TRUE(window->isVisible() || !window->result());
+}
+
+// A list replaces the counted series; a damaged list or a name that is no file is refused
+// and changes nothing.
+TEST_F(SeriesWindow, ImportedListAndItsDamagedForms) {
+    window->Load();
+    chosen = Write_File(dir.file("units.csv"), "unit,Port_0_DevID\r\nA-1,21\r\nA-2,22\r\n");
+    window->Btn_Import->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    ASSERT_EQ(window->TW_Units->rowCount(), 2);
+    EXPECT_EQ(window->TW_Units->item(1, 0)->text(), "A-2");
+    const QByteArray damaged[] = {
+        "unit,Port_0_DevID\r\nA-1,21,5\r\n",  // a field too many
+        "unit,Port_0_DevID\r\nA-1\r\n",       // a field too few
+        "unit,Port_0_DevID\r\nA-1,2x\r\n",    // not a number
+        "unit,Port_0_DevID\r\nA-1,21\r\nA-1,22\r\n",  // a unit twice
+    };
+    for (const QByteArray& list : damaged) {
+        SCOPED_TRACE(list.toStdString());
+        messages.shown.clear();
+        chosen = Write_File(dir.file("bad.csv"), list);
+        window->Btn_Import->click();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(window->TW_Units->rowCount(), 2);
+    }
+    messages.shown.clear();
+    chosen = dir.file("fifo.csv");
+    Make_Fifo_Or_File(chosen);
+    window->Btn_Import->click();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(window->TW_Units->rowCount(), 2);
+}
+
+// Reset asks first; only a yes opens every unit again.
+TEST_F(SeriesWindow, ResetAsksFirst) {
+    Series series = Series::Counted({{"Port_0_DevID", 10, 1}}, 2);
+    series.Mark_Passed(0, QDateTime::currentDateTime());
+    ASSERT_TRUE(Save_Series(state.ProjectDir, series).ok());
+    window->Load();
+    messages.confirmAnswer = false;
+    window->Btn_Reset->click();
+    EXPECT_TRUE(Stored().Unit(0).passed);
+    messages.confirmAnswer = true;
+    window->Btn_Reset->click();
+    EXPECT_FALSE(Stored().Unit(0).passed);
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(window->TW_Units->item(0, 2)->text(), "open");
+}
