@@ -3,8 +3,8 @@
 #include <QString>
 
 // The console of the command line: on Windows the configurator is a window program, so it
-// takes its parent's console (a command prompt's) for its output; elsewhere there is
-// nothing to do.
+// takes its parent's console (a command prompt's) for its output; elsewhere a reader of its
+// output that goes away early does not end it.
 void Attach_Console();
 
 // Writes `text` and a line end to standard output or standard error, as the console

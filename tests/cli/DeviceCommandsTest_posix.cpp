@@ -322,3 +322,19 @@ TEST_F(CliDeviceProgram, DamagedSeriesFileIsRefused) {
     }
     EXPECT_TRUE(History().empty());
 }
+
+// Output into a pipe whose reader has gone does not end a running update: the device gets
+// its unit, the record its row, and the code is the update's.
+TEST_F(CliDeviceProgram, ReaderOfTheOutputGoneEarly) {
+    Import("unit,Port_0_DevID\nS1,10\n");
+    auto device = Device();
+    QProcess shell;
+    shell.setProcessEnvironment(Headless_Environment());
+    shell.start("bash", {"-c", "\"$0\" --update 'Line 1' \"$1\" | true; echo \"${PIPESTATUS[0]}\"",
+                         dir.file("configurator"), device->devicePath()});
+    const CliResult result = Wait(shell, 120000);
+    EXPECT_EQ(result.out.trimmed(), "0") << result.err.toStdString();
+    EXPECT_EQ(Held(*device).values.value("Port_0_DevID"), "10");
+    ASSERT_EQ(History().size(), 1u);
+    EXPECT_EQ(History()[0].exitCode, 0);
+}
