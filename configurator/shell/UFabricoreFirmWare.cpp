@@ -26,9 +26,9 @@
 #include "logic/SettingsFile.h"
 #include "logic/VersionCheck.h"
 #include "logic/VersionQuery.h"
-#include "records/ConfigurationSheet.h"
 #include "production/dialog/TFSeries.h"
 #include "production/dialog/TFStation.h"
+#include "records/ConfigurationSheet.h"
 #include "settings/dialog/UParGen.h"
 #include "shell/SheetSaveDialog.h"
 #include "shell/UAbout.h"
@@ -70,10 +70,10 @@ constexpr int kStepLabelLeft = 16;
 constexpr int kVisibleStepTops[3] = {128, 172, 216};           // L_Step_1 to L_Step_3
 constexpr int kHiddenStepTops[5] = {260, 304, 348, 392, 436};  // L_Step_4 to L_Step_8
 constexpr int kStepButtonLeft = 80;
-constexpr int kOpenButtonLeft = 258;    // beside Btn_New in the first row
-constexpr int kReadButtonLeft = 436;    // beside Btn_Open
-constexpr int kSheetButtonLeft = 258;   // beside Btn_Prm_Gen
-constexpr int kVerifyButtonLeft = 258;  // beside Btn_CreateBin in the third row
+constexpr int kOpenButtonLeft = 258;     // beside Btn_New in the first row
+constexpr int kReadButtonLeft = 436;     // beside Btn_Open
+constexpr int kSheetButtonLeft = 258;    // beside Btn_Prm_Gen
+constexpr int kVerifyButtonLeft = 258;   // beside Btn_CreateBin in the third row
 constexpr int kSeriesButtonLeft = 436;   // beside Btn_Sheet
 constexpr int kStationButtonLeft = 436;  // beside Btn_Verify
 constexpr int kStepButtonTops[3] = {112, 156, 200};
