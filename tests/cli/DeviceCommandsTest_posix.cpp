@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <memory>
@@ -337,4 +338,44 @@ TEST_F(CliDeviceProgram, ReaderOfTheOutputGoneEarly) {
     EXPECT_EQ(Held(*device).values.value("Port_0_DevID"), "10");
     ASSERT_EQ(History().size(), 1u);
     EXPECT_EQ(History()[0].exitCode, 0);
+}
+
+// Eight ports in one run against units paced like a 115200-baud line take at most 1.05 times
+// one unit's time: the slots run side by side in one event loop.
+TEST_F(CliDeviceProgram, EightPortsTakeTheTimeOfOne) {
+    firmware = Random_Bytes(16 * 1024, 21);
+    Write_File(dir.file("MASTER/rud52836.sim"), firmware);
+    QByteArray list = "unit,Port_0_DevID\n";
+    for (int i = 1; i <= 9; ++i)
+        list += "U" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+    Import(list);
+    bootsim::ServerOptions paced;
+    paced.baud = 115200;
+    const auto Paced_Device = [&paced] {
+        auto device = std::make_unique<bootsim::BootSimServer>(paced);
+        EXPECT_TRUE(device->start());
+        return device;
+    };
+
+    auto first = Paced_Device();
+    QElapsedTimer clock;
+    clock.start();
+    const CliResult single = Run({"--station", "Line 1", first->devicePath()}, 240000);
+    const qint64 one = clock.elapsed();
+    ASSERT_EQ(single.code, 0) << single.out.toStdString();
+
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    QStringList arguments = {"--station", "Line 1"};
+    for (int i = 0; i < 8; ++i) {
+        devices.push_back(Paced_Device());
+        arguments << devices.back()->devicePath();
+    }
+    clock.restart();
+    const CliResult all = Run(arguments, 240000);
+    const qint64 eight = clock.elapsed();
+    ASSERT_EQ(all.code, 0) << all.out.toStdString();
+    EXPECT_EQ(Lines_Of(all.out).filter(QRegularExpression("^PASS unit U[2-9] ")).size(), 8);
+    std::printf("one unit %lld ms, eight at once %lld ms (%.3f)\n", static_cast<long long>(one),
+                static_cast<long long>(eight), double(eight) / double(one));
+    EXPECT_LE(double(eight), 1.05 * double(one));
 }
