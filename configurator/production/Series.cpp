@@ -129,7 +129,7 @@ OpResult Series::From_Csv(const QByteArray& csv, Series& series) {
     }
 
     std::vector<CsvRecord> records;
-    if (const std::optional<int> bad = Read_Csv_Records(text, records)) {
+    if (const std::optional<int> bad = Read_Csv_Records(text, records, Csv_Separator(text))) {
         return Row_Failure(*bad, kSlotListMalformed);
     }
     if (records.empty()) {
@@ -271,7 +271,8 @@ void Series::Mark_Passed(int index, const QDateTime& when) {
     if (index < 0 || index >= Count()) return;
     SeriesUnit& unit = units_[size_t(index)];
     unit.passed = true;
-    unit.passedAt = when;
+    // The file keeps a time with every passed unit.
+    unit.passedAt = when.isValid() ? when : QDateTime::currentDateTime();
 }
 
 void Series::Reset() {

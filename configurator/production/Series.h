@@ -46,7 +46,8 @@ class Series {
     // per unit. Refused, with the row (counted from 1, the header being row 1) and the reason
     // in the failure: a missing "unit" column or no key column, an unknown or repeated column,
     // a row with too few or too many fields, an empty or repeated unit, a value that is not a
-    // whole number.
+    // whole number. A list whose header holds semicolons and no comma is read with the
+    // semicolon as its separator, as spreadsheets save CSV where the comma is the decimal sign.
     static OpResult From_Csv(const QByteArray& csv, Series& series);
 
     bool Empty() const { return units_.empty(); }
@@ -66,6 +67,7 @@ class Series {
     // The first unit that has not passed and is not in `taken` (units other runs have
     // claimed); nothing when every unit has passed or is taken.
     std::optional<int> Next_Unit(const std::vector<int>& taken = {}) const;
+    // Marks unit `index` passed at `when` (now, when `when` is not a valid time).
     void Mark_Passed(int index, const QDateTime& when);
     // Every unit is open again: the values may be given anew (the user resets on purpose).
     void Reset();

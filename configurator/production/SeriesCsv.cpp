@@ -12,7 +12,13 @@ QString Without_Guard(const QString& field) {
 
 }  // namespace
 
-std::optional<int> Read_Csv_Records(const QString& text, std::vector<CsvRecord>& records) {
+QChar Csv_Separator(const QString& text) {
+    const QStringView first = QStringView(text).left(text.indexOf(u'\n'));
+    return first.contains(u';') && !first.contains(u',') ? QChar(u';') : QChar(u',');
+}
+
+std::optional<int> Read_Csv_Records(const QString& text, std::vector<CsvRecord>& records,
+                                    QChar separator) {
     records.clear();
     CsvRecord record;
     record.row = 1;
@@ -46,7 +52,7 @@ std::optional<int> Read_Csv_Records(const QString& text, std::vector<CsvRecord>&
             }
             continue;
         }
-        if (c == u',') {
+        if (c == separator) {
             end_field();
             started = true;
         } else if (c == u'\n') {

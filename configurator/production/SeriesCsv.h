@@ -18,4 +18,9 @@ struct CsvRecord {
 // export puts before what would read as a formula) loses that quote. Gives the row of the
 // first fault: a quote inside an unquoted field, text after a closing quote, a carriage return
 // without a line feed, a quoted field that never ends.
-std::optional<int> Read_Csv_Records(const QString& text, std::vector<CsvRecord>& records);
+std::optional<int> Read_Csv_Records(const QString& text, std::vector<CsvRecord>& records,
+                                    QChar separator = u',');
+
+// The separator of a list: a semicolon when its first line holds semicolons and no comma (as
+// a spreadsheet saves CSV where the comma is the decimal sign), else the comma.
+QChar Csv_Separator(const QString& text);

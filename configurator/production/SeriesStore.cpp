@@ -170,8 +170,15 @@ class LockedSeries {
         return OpResult::Success();
     }
 
+    // Writes the series, after reading the bytes back: a file this program could not load
+    // again would stop every later run.
     OpResult Save_Series_File() {
-        return Write_File_Atomically(Series_File(projectDir_), series.Serialize());
+        const QByteArray bytes = series.Serialize();
+        Series again;
+        if (const OpResult parsed = Series::Parse(bytes, again); !parsed.ok()) {
+            return Cannot_Write_Failure(Series_File(projectDir_), parsed.Error_Text());
+        }
+        return Write_File_Atomically(Series_File(projectDir_), bytes);
     }
 
     OpResult Save_Claims() {
@@ -267,7 +274,8 @@ OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
     return OpResult::Success();
 }
 
-OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when) {
+OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when,
+                      const QString& slot) {
     LockedSeries locked(projectDir);
     if (OpResult taken = locked.Lock(); !taken.ok()) return taken;
     if (OpResult loaded = locked.Load(); !loaded.ok()) return loaded;
@@ -283,8 +291,9 @@ OpResult Release_Unit(const QString& projectDir, int index, bool passed, const Q
     }
     const qint64 pid = QCoreApplication::applicationPid();
     const auto ours =
-        std::find_if(locked.claims.begin(), locked.claims.end(),
-                     [&](const StoredClaim& c) { return c.index == index && c.pid == pid; });
+        std::find_if(locked.claims.begin(), locked.claims.end(), [&](const StoredClaim& c) {
+            return c.index == index && c.pid == pid && (slot.isNull() || c.slot == Safe_Slot(slot));
+        });
     if (ours != locked.claims.end()) {
         locked.claims.erase(ours);
         locked.claimsChanged = true;

@@ -6,6 +6,7 @@
 // unit is forgotten. A claim names its owner (process and slot); a claim whose process has
 // ended is dropped by the next change.
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -46,4 +47,7 @@ OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
 // Gives a claim back: passed spends the unit's values, else the unit keeps them for a retry.
 // A unit that passed is marked so even when its claim is gone (the series was saved anew
 // meanwhile), so that values on a device are never given again unasked.
-OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when);
+// `slot`, when given, names the claim's slot, so that a claim another slot of this process
+// made on the same unit after a reset is left alone.
+OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when,
+                      const QString& slot = QString());

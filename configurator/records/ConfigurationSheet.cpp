@@ -223,6 +223,11 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts) {
 }
 
 QByteArray Sheet_Pdf(const SheetContent& content, const QStringList& texts) {
+    return Sheet_Pdf_Of_Html(content, texts, Sheet_Html(content, texts));
+}
+
+QByteArray Sheet_Pdf_Of_Html(const SheetContent& content, const QStringList& texts,
+                             const QString& html) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -244,7 +249,7 @@ QByteArray Sheet_Pdf(const SheetContent& content, const QStringList& texts) {
         font.setStyleStrategy(QFont::PreferNoShaping);
         font.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
         document.setDefaultFont(font);
-        document.setHtml(Sheet_Html(content, texts));
+        document.setHtml(html);
         document.print(&writer);
     }
     return pdf;

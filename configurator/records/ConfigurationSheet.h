@@ -72,6 +72,10 @@ QString Sheet_Html(const SheetContent& content, const QStringList& texts);
 
 // The PDF of the sheet: A4 portrait.
 QByteArray Sheet_Pdf(const SheetContent& content, const QStringList& texts);
+// The PDF of `html`, a sheet's rich text (Sheet_Html's, or one with more in it), laid out as
+// Sheet_Pdf lays out the sheet.
+QByteArray Sheet_Pdf_Of_Html(const SheetContent& content, const QStringList& texts,
+                             const QString& html);
 
 enum class SheetFormat { Pdf, Csv };
 

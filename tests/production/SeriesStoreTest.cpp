@@ -54,7 +54,12 @@ QStringList Run_Claimer(const QString& project, const QString& slot, const QStri
     process.start(SERIES_CLAIMER, {project, slot, mode});
     EXPECT_TRUE(process.waitForFinished(60000)) << "the claimer did not end";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    // Windows ends the lines with CR LF.
+    for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split('\n')) {
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    }
+    return lines;
 }
 
 }  // namespace
@@ -176,6 +181,18 @@ TEST(SeriesStore, ASeriesSavedAnewDropsTheClaimsButAPassOnItIsKept) {
     EXPECT_TRUE(f.Loaded().Unit(0).passed);
     EXPECT_EQ(f.Claim("COM4"), 1);
 
+    // COM3's claim on unit 0, made after the new series, stays when COM1 gives its own back.
+    f.Save(Series::Counted({{"Port_0_DevID", 10, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM1"), 0);
+    f.Save(Series::Counted({{"Port_0_DevID", 10, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM3"), 0);
+    ASSERT_TRUE(Release_Unit(f.project, 0, false, kWhen, "COM1").ok());
+    EXPECT_EQ(f.Claim("COM4"), 1) << "unit 0 is still COM3's";
+
+    // A pass without a valid time still leaves a file that loads.
+    ASSERT_TRUE(Release_Unit(f.project, 2, true, QDateTime()).ok());
+    EXPECT_TRUE(f.Loaded().Unit(2).passedAt.isValid());
+
     const OpResult gone = Release_Unit(f.project, 7, true, kWhen);
     ASSERT_FALSE(gone.ok());
     EXPECT_EQ(gone.Message_Slot(), kSlotSeriesFileUnusable);
@@ -210,7 +227,8 @@ TEST(SeriesStore, ThreadsClaimingAtOnceNeverShareAUnit) {
     std::vector<int> every(kUnits);
     std::iota(every.begin(), every.end(), 0);
     EXPECT_EQ(claimed, every);
-    for (const SeriesUnit& unit : f.Loaded().Units()) EXPECT_TRUE(unit.passed) << unit.index;
+    const Series loaded = f.Loaded();
+    for (const SeriesUnit& unit : loaded.Units()) EXPECT_TRUE(unit.passed) << unit.index;
 }
 
 TEST(SeriesStoreProgram, TwoProgramsClaimingAtOnceNeverShareAUnit) {
@@ -229,7 +247,7 @@ TEST(SeriesStoreProgram, TwoProgramsClaimingAtOnceNeverShareAUnit) {
         QString::fromLatin1(first.readAllStandardOutput() + second.readAllStandardOutput())
             .split('\n', Qt::SkipEmptyParts);
     std::vector<int> claimed;
-    for (const QString& line : lines) claimed.push_back(line.toInt());
+    for (const QString& line : lines) claimed.push_back(line.trimmed().toInt());
     std::sort(claimed.begin(), claimed.end());
     std::vector<int> every(kUnits);
     std::iota(every.begin(), every.end(), 0);
@@ -267,6 +285,22 @@ TEST(SeriesStore, ALockHeldByARunningProgramFailsAfterABoundedWait) {
     EXPECT_LT(waited, 15000);
     held.unlock();
     EXPECT_EQ(f.Claim("COM1"), 0);
+}
+
+TEST(SeriesStore, ClaimsThatAreNotAFileAreRefusedWithoutBlocking) {
+    if (On_Windows()) GTEST_SKIP() << "no FIFO";
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+    Make_Fifo_Or_File(f.file("series.claims"));
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<UnitClaim> claim;
+    const OpResult claimed = Claim_Next_Unit(f.project, "COM1", claim);
+    ASSERT_FALSE(claimed.ok());
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_FALSE(claim);
+    EXPECT_NE(Message(claimed).find("series.claims"), std::string::npos) << Message(claimed);
+    EXPECT_NE(Message(claimed).find("FIFO"), std::string::npos) << Message(claimed);
 }
 
 TEST(SeriesStore, DamagedClaimsAreRefusedNotForgotten) {

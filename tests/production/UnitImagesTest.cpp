@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "ProductionTestSupport.h"
+#include "common/AtomicFile.h"
 #include "image/ImageDecoder.h"
 #include "image/USaveBincc.h"
 #include "production/UnitImages.h"
@@ -147,4 +148,28 @@ TEST(UnitImages, ARebuildThatFailsLeavesNoImagesOfOtherValues) {
     ASSERT_FALSE(built.ok());
     EXPECT_FALSE(QFileInfo::exists(f.Unit_File(0, "bin/bank.bin")))
         << "the image of the earlier values is gone";
+}
+
+TEST(UnitImages, ImagesThatDoNotHoldTheUnitsValuesAreRefusedAndRemoved) {
+    // Without the Ethernet port the address is not checked, but the device image holds a
+    // byte: 300 would go to the unit as 44.
+    UnitFixture f(false);
+    const Series series = Series::Counted({{"Ethernet_IP4", 300, 1}}, 2);
+    const OpResult built = Build_Unit_Images(f.project, series, 0);
+    ASSERT_FALSE(built.ok());
+    EXPECT_NE(Message(built).find("Ethernet_IP4 reads back as 44, not 300"), std::string::npos)
+        << Message(built);
+    EXPECT_FALSE(QFileInfo::exists(f.Unit_File(0, "bin/bank.bin")));
+    EXPECT_FALSE(QFileInfo::exists(f.Unit_File(0, "bin/bankK.bin")));
+}
+
+TEST(UnitImages, AUnitsFolderThatCannotBeMadeIsSaid) {
+    UnitFixture f(false);
+    Write_File(f.file("units"), "a file where the folder goes");
+    const OpResult built =
+        Build_Unit_Images(f.project, Series::Counted({{"Port_0_DevID", 1, 1}}, 2), 0);
+    ASSERT_FALSE(built.ok());
+    EXPECT_EQ(built.Message_Slot(), kSlotCannotWrite);
+    EXPECT_NE(Message(built).find("cannot be created"), std::string::npos) << Message(built);
+    EXPECT_EQ(Read_File(f.file("units")), "a file where the folder goes");
 }
