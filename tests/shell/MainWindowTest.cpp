@@ -114,6 +114,9 @@ TEST_F(MainWindow, LastPortUsedIsChosenAgainAfterARestart) {
     EXPECT_EQ(chosen(FBoot, FBoot->CB_COM_Port),
               Port_Entry_Text(ports[On_Windows() ? 2 : 1].entry));
 
+    // A firmware file, so that the update starts without asking.
+    ASSERT_TRUE(QDir().mkpath(dir.file("MASTER")));
+    Write_File("MASTER/rud52836.sim", Random_Bytes(4096));
     FBoot->Form_Type = 0;
     FBoot->show();
     FBoot->CB_COM_Port->setCurrentIndex(On_Windows() ? 1 : 2);

@@ -1,6 +1,7 @@
 // Read from Device end to end: from one simulated device through the configurator into a
 // second one.
 #include "ReadFromDeviceFixture.h"
+#include "common/HistoryFile.h"
 #include "support/SimProcess.h"
 
 #include <functional>
@@ -60,6 +61,27 @@ TEST_F(ReadFromDeviceProgram, CloneOneDeviceIntoAnother) {
     EXPECT_EQ(cloned.mid(kConfigurationOffset, kCompact.size()).toHex(' '), kCompact.toHex(' '));
     // The first device was only read.
     EXPECT_EQ(Read_File(dir.file("first.bin")), memory);
+
+    // The new configuration's record holds the read and the update, each with what it read or
+    // wrote and how SerialFlasher ended.
+    std::vector<HistoryRow> rows;
+    ASSERT_TRUE(Read_History(dir.file("PROJECTS/Clone/history.csv"), rows).ok());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].operation, "read");
+    EXPECT_EQ(rows[0].configuration, "Clone");
+    EXPECT_EQ(rows[0].port, first.Device());
+    EXPECT_EQ(rows[0].bankSha256, Sha256_Hex(kBlock));
+    EXPECT_EQ(rows[0].exitCode, 0);
+    EXPECT_EQ(rows[0].result, "passed");
+    EXPECT_EQ(rows[1].operation, "update");
+    EXPECT_EQ(rows[1].port, second.Device());
+    EXPECT_EQ(rows[1].firmwareSha256, "");  // the configuration alone
+    EXPECT_EQ(rows[1].bankSha256, Sha256_Hex(kCompact));
+    EXPECT_EQ(rows[1].options, "NO NO PW PR backup");
+    EXPECT_EQ(rows[1].exitCode, 0);
+    EXPECT_EQ(rows[1].result, "passed");
+    EXPECT_EQ(rows[1].backup, "");  // the second device held none
+    EXPECT_GT(rows[1].seconds, 0);
 }
 
 // An erased device: a clear message, and no folder.

@@ -479,3 +479,39 @@ TEST_F(VerifyDevice, TheResultNamesWhatWasCompared) {
     }
     EXPECT_TRUE(offAtFirst);
 }
+
+// A record the disk refuses (a folder where history.csv belongs) is said once, after what the
+// verify itself told, whatever the verify found.
+TEST_F(VerifyDevice, ARecordThatCannotBeWrittenIsSaidAfterTheOutcome) {
+    ASSERT_TRUE(QDir().mkpath(dir.file("PROJECTS/Line 1/history.csv")));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    const QString record =
+        state.text(550).arg(dir.file("PROJECTS/Line 1/history.csv"), state.text(554));
+    const struct {
+        const char* name;
+        QByteArray block;
+        std::optional<int> exitCode;
+        QString outcome;
+    } cases[] = {
+        {"equal", Block_Of(Image_Of(ours, false)), 0, state.text(628).arg(port, "Line 1")},
+        {"nothing read", {}, 0, {}},
+        {"erased", QByteArray(128, char(0xFF)), 0, state.text(601)},
+    };
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        Device_Holds(c.block);
+        exitCode = c.exitCode;
+        ModalWatcher dialogs;
+        dialogs.Then([&](QDialog*) {
+            FVerify_Device->CB_COM_Port->setCurrentIndex(0);
+            FVerify_Device->Btn_Verify->click();
+        });
+        FFabricoreFirmWare->Btn_Verify->click();
+        const QStringList texts = messages.texts();
+        ASSERT_EQ(texts.size(), 2) << c.name << ": " << texts.join('\n').toStdString();
+        if (!c.outcome.isEmpty()) {
+            EXPECT_EQ(texts[0], c.outcome) << c.name;
+        }
+        EXPECT_EQ(texts[1], record) << c.name;
+    }
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -135,8 +136,16 @@ bool Shoot_Settings(const ShotFolder& shots) {
 
 bool Shoot_Update_Forms(const ShotFolder& shots) {
     FBoot->Com_Ports = [] { return kShownPorts; };
+    // A firmware file in MASTER, so that its facts are shown; dated, so that the picture
+    // stays the same from run to run.
+    QFile firmware(App().MasterDir + "/rud52836.sim");
+    bool ok = firmware.open(QIODevice::WriteOnly) &&
+              firmware.write(QByteArray(196608, '\xFF')) > 0 &&
+              firmware.setFileTime(QDateTime(QDate(2026, 11, 20), QTime(9, 30)),
+                                   QFileDevice::FileModificationTime);
+    firmware.close();
     FBoot->Form_Type = 0;
-    bool ok = shots.Save(FBoot, "update_serial");
+    ok &= shots.Save(FBoot, "update_serial");
     FBoot->hide();
     FBoot->Form_Type = 1;
     ok &= shots.Save(FBoot, "update_ethernet");

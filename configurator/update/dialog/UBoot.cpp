@@ -2,19 +2,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "common/AtomicFile.h"
 #include "common/MessageBoxes.h"
 #include "common/WindowStyle.h"
+#include "production/Backups.h"
+#include "production/FirmwareInfo.h"
+#include "production/RunRecord.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/IpAddress.h"
@@ -32,6 +40,7 @@ constexpr int kClientWidth = 449;
 constexpr int kAddressPanelHeight = 49;
 constexpr int kOptionsPanelHeight = 72;
 constexpr int kSearchPanelHeight = 184;
+constexpr int kFirmwarePanelHeight = 64;
 
 constexpr int kAddressBoxLefts[4] = {35, 91, 147, 203};
 constexpr int kAddressDotLefts[3] = {83, 139, 193};
@@ -71,6 +80,15 @@ constexpr int kSlotCheckAddress = 1037;
 constexpr int kSlotPartlyWritten = 1038;
 // The system does not let this user send ICMP echo (only Linux refuses it).
 constexpr int kSlotPingNotPermitted = 1039;
+constexpr int kSlotBackup = 1173;
+constexpr int kSlotHintBackup = 1174;
+constexpr int kSlotFirmwareFacts = 1175;  // "Firmware: %1, %2 bytes, %3"
+constexpr int kSlotFirmwareSha = 1176;    // "SHA-256: %1"
+constexpr int kSlotFirmwareMissing = 1177;
+constexpr int kSlotFirmwareNotOne = 1178;
+constexpr int kSlotConfirmFirmware = 1179;
+// The digits of the firmware's SHA-256 shown; the hint holds all of them.
+constexpr int kShownShaDigits = 16;
 
 const QString kComPortLabel = QStringLiteral("Select the COM port for the Update");
 const QString kComListHint = QStringLiteral("Update COM Ports List");
@@ -80,6 +98,20 @@ QFrame* Make_Panel(QWidget* parent, int height) {
     panel->setFrameShape(QFrame::NoFrame);
     panel->resize(kClientWidth, height);
     return panel;
+}
+
+// `path`, or when a file of that name is there (an update within the same second), the
+// first of path-2, path-3 ... that is not: a backup is never overwritten, and the record
+// names only the file this run kept.
+QString Unused_Name(const QString& path) {
+    const QFileInfo info(path);
+    QString name = path;
+    for (int n = 2; QFileInfo::exists(name); ++n) {
+        name = QDir(info.path())
+                   .filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) +
+                             QLatin1Char('.') + info.suffix());
+    }
+    return name;
 }
 
 bool Can_Take_Focus(const QWidget* widget) {
@@ -110,6 +142,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     Create_Options_Panel();
     Create_Serial_Panel();
     Create_Search_Panel();
+    Create_Firmware_Panel();
 
     Com_Ports = Get_Com_Ports;
     Ping = Make_System_Echo();
@@ -171,6 +204,15 @@ void TFBoot::Create_Serial_Panel() {
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 }
 
+// The serial form's last panel: the backup choice, then the firmware file's facts.
+void TFBoot::Create_Firmware_Panel() {
+    P_Firmware = Make_Panel(this, kFirmwarePanelHeight);
+    CB_Backup = new QCheckBox(P_Firmware);
+    CB_Backup->setGeometry(16, 2, 401, 17);
+    L_Firmware = Make_Label(P_Firmware, 16, 24, LabelLook::Plain);
+    L_Firmware_Sha = Make_Label(P_Firmware, 16, 42, LabelLook::Plain);
+}
+
 // The device list is never shown; only Set_Lang touches it.
 void TFBoot::Create_Search_Panel() {
     P_Eth_Search = Make_Panel(this, kSearchPanelHeight);
@@ -213,6 +255,51 @@ void TFBoot::Set_Lang() {
     Set_Hint(CB_Update_Option_Read_Back, state_.text(kSlotHintReadBack));
     Set_Hint(Btn_Cancel, state_.text(kSlotHintCancel));
     Set_Hint(Btn_Update, state_.text(kSlotHintUpdate));
+    CB_Backup->setText(state_.text(kSlotBackup));
+    Set_Hint(CB_Backup, state_.text(kSlotHintBackup));
+}
+
+// The name, size, date and SHA-256 of the firmware the update writes; a file that is missing
+// or plainly no firmware is named as such.
+void TFBoot::Show_Firmware_Facts() {
+    const FirmwareInfo info = Inspect_Firmware(Serial_Firmware_File(state_.MasterDir));
+    const QString name = QFileInfo(info.path).fileName();
+    QString sha;
+    if (!info.present) {
+        Set_Label_Text(L_Firmware, state_.text(kSlotFirmwareMissing).arg(name));
+    } else if (!info.problem.isEmpty()) {
+        Set_Label_Text(
+            L_Firmware,
+            state_.text(kSlotFirmwareFacts).arg(name, QString::number(info.size), info.problem));
+    } else {
+        const QString date = QLocale().toString(info.modified, QLocale::ShortFormat);
+        const QString facts =
+            info.looksLikeText
+                ? state_.text(kSlotFirmwareNotOne).arg(name)
+                : state_.text(kSlotFirmwareFacts).arg(name, QLocale().toString(info.size), date);
+        Set_Label_Text(L_Firmware, facts);
+        sha = QString::fromLatin1(info.sha256.toHex());
+    }
+    const bool warn = !info.present || info.looksLikeText || !info.problem.isEmpty();
+    L_Firmware->setStyleSheet(warn ? QStringLiteral("color: #b00000;") : QString());
+    Set_Label_Text(
+        L_Firmware_Sha,
+        sha.isEmpty()
+            ? QString()
+            : state_.text(kSlotFirmwareSha).arg(sha.left(kShownShaDigits) + QStringLiteral("…")));
+    Set_Hint(L_Firmware_Sha, sha.isEmpty() ? QString() : state_.text(kSlotFirmwareSha).arg(sha));
+    Set_Hint(L_Firmware, QDir::toNativeSeparators(info.path));
+}
+
+// An update that writes firmware from a file that is missing or plainly no firmware goes on
+// only when the user says so.
+bool TFBoot::Firmware_Accepted() {
+    if (CB_Update_Options->currentIndex() == kConfigurationOnly) return true;
+    const QString file = Serial_Firmware_File(state_.MasterDir);
+    const FirmwareInfo info = Inspect_Firmware(file);
+    if (info.present && info.problem.isEmpty() && !info.looksLikeText) return true;
+    return Messages().Confirm(
+        this, state_.text(kSlotConfirmFirmware).arg(QDir::toNativeSeparators(file)));
 }
 
 void TFBoot::showEvent(QShowEvent* event) {
@@ -240,19 +327,25 @@ void TFBoot::Stack_Panels(const std::vector<QFrame*>& panels) {
 void TFBoot::FormShow() {
     Set_Lang();
     Set_Label_Text(L_SW_Code, state_.SwCodeText);
-    for (QFrame* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial}) panel->hide();
+    for (QFrame* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Firmware}) {
+        panel->hide();
+    }
 
     if (Form_Type == int(Form::Serial)) {
-        Stack_Panels({P_Serial, P_Options});
-        Set_Tab_Order({P_Title, P_Serial, P_Options, P_Button, P_IP_Address, P_Eth_Search});
+        Stack_Panels({P_Serial, P_Options, P_Firmware});
+        Set_Tab_Order(
+            {P_Title, P_Serial, P_Options, P_Firmware, P_Button, P_IP_Address, P_Eth_Search});
         CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
         CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
+        CB_Backup->setChecked(state_.BackupBeforeOverwrite);
+        Show_Firmware_Facts();
         update_ComPort();
         if (Can_Take_Focus(CB_COM_Port)) CB_COM_Port->setFocus();
     } else {
         // The never-shown device list keeps its place in the order without taking room.
         Stack_Panels({P_IP_Address, P_Options});
-        Set_Tab_Order({P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial});
+        Set_Tab_Order(
+            {P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial, P_Firmware});
         QString fields[4];
         if (!state_.LastIpAddress.isEmpty() &&
             Check_IP_Address(state_.LastIpAddress, fields[0], fields[1], fields[2], fields[3])) {
@@ -265,11 +358,13 @@ void TFBoot::FormShow() {
 }
 
 void TFBoot::update_ComPort() {
-    Fill_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    listedPorts_ = Com_Ports ? Com_Ports() : PortList();
+    Fill_Port_Choice(CB_COM_Port, listedPorts_, state_.LastComPort);
 }
 
 void TFBoot::Btn_COM_ListClick() {
-    Refresh_Port_Choice(CB_COM_Port, Com_Ports ? Com_Ports() : PortList(), state_.LastComPort);
+    listedPorts_ = Com_Ports ? Com_Ports() : PortList();
+    Refresh_Port_Choice(CB_COM_Port, listedPorts_, state_.LastComPort);
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
@@ -346,13 +441,48 @@ void TFBoot::Btn_UpdateClick() {
 void TFBoot::Update_By_Serial() {
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
+    state_.BackupBeforeOverwrite = CB_Backup->isChecked();
     const QString port = Chosen_Port(CB_COM_Port);
     if (!port.isEmpty()) state_.LastComPort = port;
-    const ProgramArguments command = Serial_Flasher_Command(port, Update_Options(QString()),
-                                                            state_.MasterDir, state_.ProjectDir);
+    if (!Firmware_Accepted()) return;
+    const QString words = Update_Options(QString());
+    const int option = CB_Update_Options->currentIndex();
+    const bool writesFirmware = option != kConfigurationOnly;
+    const bool writesConfiguration = option != kFirmwareOnly;
+    ProgramArguments command =
+        Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir);
     if (!Start_Program) return;
+
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationUpdate);
+    row.port = command.list.value(0);
+    row.adapterSerial = Adapter_Serial(listedPorts_, port);
+    if (writesFirmware) row.firmwareSha256 = Firmware_Sha256(state_);
+    if (writesConfiguration) row.bankSha256 = Bank_Sha256(state_);
+    // SerialFlasher keeps what the unit held in the backup file, which it writes only when
+    // the unit held a configuration.
+    const bool backup = writesConfiguration && CB_Backup->isChecked();
+    QString backupFile;
+    if (backup) {
+        backupFile = Unused_Name(Backup_File(state_.ProjectDir, row.when, port));
+        const QString folder = QFileInfo(backupFile).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            Show_Failure(this, state_, Folder_Not_Made_Failure(backupFile, folder));
+            return;
+        }
+        command = With_Backup(command, backupFile);
+    }
+    row.options = Update_Options_Text(words, backup);
+
+    QElapsedTimer clock;
+    clock.start();
     const std::optional<int> exitCode =
         Start_Program(Updater_Program(state_.AppDir, QStringLiteral("SerialFlasher")), command, 0);
+    row.seconds = clock.elapsed() / 1000.0;
+    row.exitCode = exitCode;
+    row.backup = Backup_Field(state_, backupFile);
+    row.result = Exit_Result_Text(state_, exitCode);
     // SerialFlasher shows every other outcome in its own window; a write the user stopped
     // leaves a device that may not start, which is said once more here.
     if (exitCode == kSerialFlasherStoppedDuringWrite) {
@@ -362,6 +492,17 @@ void TFBoot::Update_By_Serial() {
     if (const OpResult portProblem = Port_Problem(exitCode, port, Port_Facts_Of(port));
         !portProblem.ok()) {
         Show_Failure(this, state_, portProblem);
+        row.result = Result_Text(state_, portProblem);
+    }
+    Record(row);
+}
+
+// Appends the run's row to the open configuration's record (there is none without one). It
+// comes after the run's own outcome; a record the disk refuses is said once.
+void TFBoot::Record(const HistoryRow& row) {
+    if (state_.ProjectDir.isEmpty()) return;
+    if (const OpResult recorded = Record_Run(state_, row); !recorded.ok()) {
+        Show_Failure(this, state_, recorded);
     }
 }
 
@@ -386,8 +527,23 @@ void TFBoot::Update_By_Ethernet() {
         Show_Failure(this, state_, written);
         return;
     }
-    if (Start_Program) {
-        Start_Program(Updater_Program(state_.AppDir, QStringLiteral("LanFlasher")),
-                      ProgramArguments(), 0);
+    if (!Start_Program) return;
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationUpdate);
+    row.port = Typed_Address();
+    const int option = CB_Update_Options->currentIndex();
+    if (option != kConfigurationOnly) {
+        row.firmwareSha256 = Firmware_Sha256(state_, UpdateForm::Ethernet);
     }
+    if (option != kFirmwareOnly) row.bankSha256 = Bank_Sha256(state_, UpdateForm::Ethernet);
+    row.options = Update_Options_Text(Update_Options(QString()), false);
+    QElapsedTimer clock;
+    clock.start();
+    // LanFlasher tells its outcome in its own window only: the record says it was started.
+    Start_Program(Updater_Program(state_.AppDir, QStringLiteral("LanFlasher")), ProgramArguments(),
+                  0);
+    row.seconds = clock.elapsed() / 1000.0;
+    row.result = state_.text(kSlotResultStarted);
+    Record(row);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/HistoryFile.h"
 #include "common/OpResult.h"
 #include "update/ComPorts.h"
 #include "update/IcmpEcho.h"
@@ -82,6 +83,11 @@ class TFBoot : public QDialog {
     QPushButton* Btn_Search = nullptr;
     QTableWidget* ACG_List_Devices = nullptr;
     QCheckBox* CB_Find_All_BRX = nullptr;
+    // The serial form's backup choice and what will be written as firmware.
+    QFrame* P_Firmware = nullptr;
+    QCheckBox* CB_Backup = nullptr;
+    QLabel* L_Firmware = nullptr;
+    QLabel* L_Firmware_Sha = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -99,10 +105,15 @@ class TFBoot : public QDialog {
     void Update_By_Ethernet();
     bool KeyPress(QLineEdit* box, QKeyEvent* key);
     void Enter_Address_Box(QLineEdit* box);
+    void Create_Firmware_Panel();
+    void Show_Firmware_Facts();
+    bool Firmware_Accepted();
+    void Record(const HistoryRow& row);
 
     AppState& state_;
     bool updating_ = false;     // a check or an update is running
     bool pingRefused_ = false;  // the system did not let the last check send echo
+    PortList listedPorts_;      // the ports the choice lists, for the adapter's serial number
 };
 
 extern TFBoot* FBoot;

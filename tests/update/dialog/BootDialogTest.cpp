@@ -5,15 +5,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/AtomicFile.h"
+#include "common/HistoryFile.h"
+#include "common/WriteProblem.h"
 #include "language/ULanguage.h"
 #include "state/UComon.h"
 #include "support/Platform.h"
@@ -34,6 +39,16 @@ struct Started {
     int tipo;
 };
 
+const QByteArray kFirmware = Random_Bytes(6000, 7);
+const QByteArray kBank = QByteArray::fromHex("04000000 07 00 0a 00 07 00 00 0000 0000 00 00");
+
+// `folder`/`name`, its folder made.
+QString Make_Path(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
 struct BootDialog : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -46,6 +61,9 @@ struct BootDialog : ::testing::Test {
         state.SwCodeText = "ZE52836";
         state.LastIpAddress = "192.168.2.205";
         state.ReadBack = true;
+        // The files an update writes, so that the update runs without asking.
+        Write_File(Make_Path(state.MasterDir, "rud52836.sim"), kFirmware);
+        Write_File(Make_Path(state.ProjectDir, "bin/bank.bin"), kBank);
         dialog = std::make_unique<TFBoot>(state);
         dialog->Com_Ports = [this] { return ports; };
         dialog->Port_Facts_Of = [this](const QString&) { return facts; };
@@ -198,7 +216,8 @@ TEST_F(BootDialog, TabOrderFollowsThePanelsOfTheForm) {
     EXPECT_EQ(QApplication::focusWidget(), dialog->CB_COM_Port);
     EXPECT_EQ(Next_Tab_Stop(dialog->CB_COM_Port), dialog->Btn_COM_List);
     EXPECT_EQ(Next_Tab_Stop(dialog->Btn_COM_List), dialog->CB_Update_Options);
-    EXPECT_EQ(Next_Tab_Stop(dialog->CB_Update_Option_Read_Back), dialog->Btn_Cancel);
+    EXPECT_EQ(Next_Tab_Stop(dialog->CB_Update_Option_Read_Back), dialog->CB_Backup);
+    EXPECT_EQ(Next_Tab_Stop(dialog->CB_Backup), dialog->Btn_Cancel);
     EXPECT_EQ(Next_Tab_Stop(dialog->Btn_Update), dialog->CB_COM_Port);
 }
 
@@ -206,7 +225,7 @@ TEST_F(BootDialog, SerialFormShowsThePortsAndTheRunsChoices) {
     state.UpdateOptionIndex = 2;
     state.ReadBack = false;
     Show(0);
-    EXPECT_EQ(dialog->size(), QSize(449, 232));
+    EXPECT_EQ(dialog->size(), QSize(449, 296));
     EXPECT_EQ(dialog->windowTitle(), "Update Device by Serial");
     EXPECT_EQ(dialog->L_SW_Desc->text(), "Update Device Using the Serial Port");
     EXPECT_EQ(dialog->P_Serial->y(), 69);
@@ -232,6 +251,7 @@ TEST_F(BootDialog, SerialUpdateConfigurationWithoutReadBackOnTheChosenPort) {
     Show(0);
     dialog->CB_Update_Options->setCurrentIndex(2);
     dialog->CB_Update_Option_Read_Back->setChecked(false);
+    dialog->CB_Backup->setChecked(false);
     dialog->Btn_Update->click();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, dir.filePath("SerialFlasher"));
@@ -642,4 +662,228 @@ TEST_F(BootDialog, TwoEthernetUpdatesInARowRunLanFlasherWithTheSecondJob) {
     EXPECT_EQ(Read_File(dir.filePath("run1.arguments")), "0\n");
     EXPECT_EQ(Read_File(Job_File_Path(dir.path())), Job_File_Contents(second));
     EXPECT_EQ(state.LastIpAddress, "127.0.0.1");
+}
+
+namespace {
+
+// The rows of the open configuration's record; none when it cannot be read.
+std::vector<HistoryRow> Record_Rows(const AppState& state) {
+    std::vector<HistoryRow> rows;
+    const OpResult read = Read_History(QDir(state.ProjectDir).filePath("history.csv"), rows);
+    EXPECT_TRUE(read.ok()) << read.Error_Text().toStdString();
+    return rows;
+}
+
+}  // namespace
+
+// Every serial update leaves one row: what was written (the files' hashes), where (the port
+// as SerialFlasher got it, the adapter's serial number), how it ended, as the user was told.
+TEST_F(BootDialog, SerialUpdateRecordsEveryRun) {
+    if (On_Windows()) GTEST_SKIP() << "device names are a POSIX matter";
+    ports = {{"ttyS0"}, {"ttyUSB1", "FT232R", "FTDI", "A10K3F", {}, true}};
+    const struct {
+        const char* name;
+        std::optional<int> exitCode;
+        PortFacts facts;
+        QString result;
+    } cases[] = {
+        {"all OK", 0, {true, "dialout"}, "passed"},
+        {"no device on a port that is there", 3, {true, "dialout"}, "device not found"},
+        {"no such port",
+         3,
+         {false, {}},
+         "Port ttyUSB1 does not exist. Connect the device, then choose its port again."},
+        {"read-back differs", 6, {true, {}}, "differs"},
+        {"stopped during a write", 7, {true, {}}, "failed (exit code 7)"},
+        {"still running after the wait", std::nullopt, {true, {}}, "did not end within the wait"},
+    };
+    Show(0);
+    dialog->CB_Update_Options->setCurrentIndex(0);
+    dialog->CB_Update_Option_Read_Back->setChecked(true);
+    dialog->CB_Backup->setChecked(false);
+    for (const auto& c : cases) {
+        exitCode = c.exitCode;
+        facts = c.facts;
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+        dialog->Btn_Update->click();
+        const std::vector<HistoryRow> rows = Record_Rows(state);
+        ASSERT_FALSE(rows.empty()) << c.name;
+        const HistoryRow& row = rows.back();
+        EXPECT_EQ(row.configuration, "Line 1") << c.name;
+        EXPECT_EQ(row.operation, "update") << c.name;
+        EXPECT_EQ(row.port, "/dev/ttyUSB1") << c.name;
+        EXPECT_EQ(row.adapterSerial, "A10K3F") << c.name;
+        EXPECT_EQ(row.firmwareSha256, Sha256_Hex(kFirmware)) << c.name;
+        EXPECT_EQ(row.bankSha256, Sha256_Hex(kBank)) << c.name;
+        EXPECT_EQ(row.options, "FW FR PW PR") << c.name;
+        EXPECT_EQ(row.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(row.result, c.result) << c.name;
+        EXPECT_EQ(row.backup, "") << c.name;
+        EXPECT_GE(row.when, before) << c.name;
+        EXPECT_GE(row.seconds, 0) << c.name;
+    }
+    EXPECT_EQ(Record_Rows(state).size(), std::size(cases));
+
+    // What is not written is not hashed.
+    exitCode = 0;
+    dialog->CB_Update_Options->setCurrentIndex(1);
+    dialog->Btn_Update->click();
+    dialog->CB_Update_Options->setCurrentIndex(2);
+    dialog->Btn_Update->click();
+    const std::vector<HistoryRow> rows = Record_Rows(state);
+    ASSERT_EQ(rows.size(), std::size(cases) + 2);
+    EXPECT_EQ(rows[rows.size() - 2].bankSha256, "");
+    EXPECT_EQ(rows[rows.size() - 2].firmwareSha256, Sha256_Hex(kFirmware));
+    EXPECT_EQ(rows.back().firmwareSha256, "");
+    EXPECT_EQ(rows.back().bankSha256, Sha256_Hex(kBank));
+}
+
+// The backup: on by default, asked for only when the configuration is written, its folder made
+// before the run; the record names the file when SerialFlasher kept one.
+TEST_F(BootDialog, BackupBeforeTheConfigurationIsWritten) {
+    const struct {
+        const char* name;
+        int option;
+        bool ticked;
+        bool unitHeldOne;  // SerialFlasher writes the file
+        bool asked;
+    } cases[] = {
+        {"firmware and configuration, unit held one", 0, true, true, true},
+        {"configuration, unit erased", 2, true, false, true},
+        {"firmware only", 1, true, false, false},
+        {"not ticked", 0, false, false, false},
+        // Within the same second as the first: a name of its own, the earlier one kept.
+        {"again, unit held one", 2, true, true, true},
+    };
+    QStringList keptFiles;
+    Show(0);
+    EXPECT_TRUE(dialog->CB_Backup->isChecked()) << "on by default";
+    EXPECT_TRUE(dialog->CB_Backup->isVisible());
+    for (const auto& c : cases) {
+        started.clear();
+        dialog->CB_Update_Options->setCurrentIndex(c.option);
+        dialog->CB_Backup->setChecked(c.ticked);
+        QString kept;
+        duringStart = [&] {
+            const QStringList& list = started.back().arguments.list;
+            const qsizetype at = list.indexOf("--backup");
+            if (at < 0) return;
+            kept = list.value(at + 1);
+            // The folder is there before SerialFlasher starts.
+            EXPECT_TRUE(QFileInfo(QFileInfo(kept).absolutePath()).isDir()) << c.name;
+            if (c.unitHeldOne) Write_File(kept, Random_Bytes(17, 9));
+        };
+        dialog->Btn_Update->click();
+        ASSERT_EQ(started.size(), 1u) << c.name;
+        const QStringList& list = started[0].arguments.list;
+        EXPECT_EQ(list.contains("--backup"), c.asked) << c.name;
+        EXPECT_EQ(state.BackupBeforeOverwrite, c.ticked) << c.name;
+        const HistoryRow row = Record_Rows(state).back();
+        EXPECT_EQ(row.options.endsWith(" backup"), c.asked) << c.name;
+        if (!c.asked) continue;
+        // backups/<yyyy-MM-dd_HHmmss>_<port>.bin in the configuration's folder, last (the
+        // fixture's port is COMttyUSB1 on Windows).
+        EXPECT_EQ(list.indexOf("--backup"), list.size() - 2) << c.name;
+        EXPECT_EQ(QFileInfo(kept).absolutePath(),
+                  QFileInfo(QDir(state.ProjectDir).filePath("backups")).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(kept).fileName().contains(
+            QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d{6}_(COM)?ttyUSB1(-\\d+)?\\.bin$")))
+            << kept.toStdString();
+        EXPECT_EQ(row.backup, c.unitHeldOne ? "backups/" + QFileInfo(kept).fileName() : "")
+            << c.name;
+        EXPECT_FALSE(keptFiles.contains(kept)) << c.name << ": a kept file's name again";
+        if (c.unitHeldOne) keptFiles << kept;
+    }
+}
+
+// What will be written as firmware: its name, size, date and the start of its SHA-256 (the
+// whole on the hint); a file that is missing or plainly no firmware is named as such, and an
+// update that writes it asks first.
+TEST_F(BootDialog, FirmwareFactsAndTheQuestionBeforeAFileThatIsNone) {
+    const QString sha = Sha256_Hex(kFirmware);
+    Show(0);
+    EXPECT_TRUE(dialog->L_Firmware->text().contains("rud52836.sim"));
+    EXPECT_TRUE(dialog->L_Firmware->text().contains(QLocale().toString(6000)))
+        << dialog->L_Firmware->text().toStdString();
+    EXPECT_TRUE(dialog->L_Firmware_Sha->text().contains(sha.left(16)));
+    EXPECT_FALSE(dialog->L_Firmware_Sha->text().contains(sha.left(17)));
+    EXPECT_TRUE(dialog->L_Firmware_Sha->toolTip().contains(sha));
+
+    const struct {
+        const char* name;
+        QByteArray firmware;  // empty: no file
+        int option;
+        bool answer;
+        bool asked;
+        bool starts;
+        const char* shown;  // in the facts line
+    } cases[] = {
+        {"a web page, yes", "<!DOCTYPE html><html><body>404</body></html>\n", 0, true, true, true,
+         "is not a firmware file"},
+        {"a web page, no", "<!DOCTYPE html><html></html>", 1, false, true, false,
+         "is not a firmware file"},
+        {"a text, configuration only", "just some words\r\n", 2, false, false, true,
+         "is not a firmware file"},
+        {"missing, no", {}, 0, false, true, false, "is missing"},
+        {"a firmware", Random_Bytes(512, 3), 0, false, false, true, "512"},
+    };
+    for (const auto& c : cases) {
+        dialog->hide();
+        QFile::remove(QDir(state.MasterDir).filePath("rud52836.sim"));
+        if (!c.firmware.isEmpty()) {
+            Write_File(QDir(state.MasterDir).filePath("rud52836.sim"), c.firmware);
+        }
+        state.UpdateOptionIndex = c.option;
+        Show(0);
+        EXPECT_TRUE(dialog->L_Firmware->text().contains(c.shown))
+            << c.name << ": " << dialog->L_Firmware->text().toStdString();
+        started.clear();
+        messages.shown.clear();
+        messages.confirmAnswer = c.answer;
+        dialog->Btn_Update->click();
+        EXPECT_EQ(
+            !messages.shown.empty() && messages.shown[0].kind == RecordingMessages::Kind::Confirm,
+            c.asked)
+            << c.name;
+        EXPECT_EQ(started.size(), c.starts ? 1u : 0u) << c.name;
+    }
+}
+
+// A record the disk refuses is said once, after what the run itself told; the run is not
+// held back by it.
+TEST_F(BootDialog, ARecordThatCannotBeWrittenIsSaidAfterTheRun) {
+    ASSERT_TRUE(QDir().mkpath(QDir(state.ProjectDir).filePath("history.csv")));  // a folder
+    Show(0);
+    dialog->CB_Backup->setChecked(false);
+    exitCode = 7;
+    dialog->Btn_Update->click();
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(messages.shown[0].text, state.text(1038));
+    EXPECT_EQ(messages.shown[1].kind, RecordingMessages::Kind::Error);
+    EXPECT_EQ(messages.shown[1].text,
+              state.text(kSlotCannotWrite)
+                  .arg(QDir::toNativeSeparators(QDir(state.ProjectDir).filePath("history.csv")),
+                       state.text(554)));
+}
+
+TEST_F(BootDialog, EthernetUpdateRecordsTheAddressAndNoExitCode) {
+    Write_File(Make_Path(state.MasterDir, "Rud52836K.sim"), Random_Bytes(4000, 5));
+    Write_File(Make_Path(state.ProjectDir, "bin/bankK.bin"), Random_Bytes(2048, 6));
+    dialog->Ping = std::make_unique<FakeEcho>(EchoOutcome::Reply);
+    Show(1);
+    dialog->E_IP[3]->setText("10");
+    dialog->CB_Update_Options->setCurrentIndex(0);
+    exitCode = 0;
+    dialog->Btn_Update->click();
+    ASSERT_EQ(started.size(), 1u);
+    const std::vector<HistoryRow> rows = Record_Rows(state);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].operation, "update");
+    EXPECT_EQ(rows[0].port, "192.168.2.10");
+    EXPECT_EQ(rows[0].exitCode, std::nullopt);
+    EXPECT_EQ(rows[0].result, "started");
+    EXPECT_EQ(rows[0].firmwareSha256, Sha256_Hex(Random_Bytes(4000, 5)));
+    EXPECT_EQ(rows[0].bankSha256, Sha256_Hex(Random_Bytes(2048, 6)));
+    EXPECT_FALSE(dialog->CB_Backup->isVisible());
 }
