@@ -91,8 +91,8 @@ TEST(UnattendedWholeProgram, HelpAndVersion) {
         if (QString(c.begins) == "Usage:") {
             const QString text = run.Lines().join('\n');
             for (const char* word :
-                 {kCloseWhenDoneOption, kNoWindowOption, kBackupOption, kReadProjectOption,
-                  kVerifyProjectOption, kVerifyFirmwareOption,
+                 {kCloseWhenDoneOption, kNoWindowOption, kBackupOption, kJsonOption, kLogOption,
+                  kReadProjectOption, kVerifyProjectOption, kVerifyFirmwareOption,
                   "Exit codes:", "9  another program holds the port"}) {
                 EXPECT_TRUE(text.contains(word)) << name << ": " << word;
             }

@@ -120,8 +120,16 @@ TEST_F(WholeProgram, FirmwareAndProjectWithReadBacks) {
         "FIRMWARE : OK",     "PROJECT : Write in Progress...",  "PROJECT : Read in Progress...",
         "PROJECT : OK"};
     QStringList status = run.Lines();
-    status.removeIf([](const QString& line) { return line.startsWith("PROGRESS "); });
+    status.removeIf([](const QString& line) {
+        return line.startsWith("PROGRESS ") || line.startsWith("SUMMARY ");
+    });
     EXPECT_EQ(status, expected);
+    // The run's last line sums up what it moved: both files written, both read back.
+    ASSERT_FALSE(run.Lines().isEmpty());
+    EXPECT_TRUE(run.Lines().last().startsWith(
+        QString("SUMMARY written %1 bytes, read %1 bytes, ").arg(kFirmwareBytes + kProjectBytes)))
+        << run.Lines().last().toStdString();
+    EXPECT_TRUE(run.Lines().last().endsWith(" kbit/s effective, exit 0"));
     EXPECT_EQ(Read_Backs_Left(), QStringList());
 
     // Progress lines: per transfer, in order, rising, each ending with 100.
