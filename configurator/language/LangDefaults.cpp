@@ -408,7 +408,6 @@ constexpr DefaultText kDefaultTexts[] = {
     {1127, "Installer"},
     {1128, "Site"},
     {1129, "Signature"},
-
     {1130, "Ready|Preparing the unit|Connecting|Writing the firmware|Reading back the firmware|Keeping a backup|Writing the configuration|Reading back the configuration|PASS|FAIL"},
     {1131, "A file could not be used: the firmware or the unit's configuration is missing, empty or too large, or a file read from the device could not be written."},
     {1132, "The transfer failed: the device stopped answering or kept refusing a block."},

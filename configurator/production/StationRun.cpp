@@ -11,6 +11,7 @@
 #include "logic/DeviceType.h"
 #include "production/Backups.h"
 #include "production/FlasherLines.h"
+#include "production/RunRecord.h"
 #include "production/SeriesStore.h"
 #include "production/StationReasons.h"
 #include "production/StationTexts.h"
@@ -25,22 +26,15 @@ void Ask_Flasher_To_End(QProcess& process);
 
 namespace {
 
-constexpr int kStartWaitMs = 10000;     // for the system to start SerialFlasher
-constexpr int kEndGraceMs = 5000;       // for SerialFlasher to end after it was asked to
+constexpr int kStartWaitMs = 10000;       // for the system to start SerialFlasher
+constexpr int kEndGraceMs = 5000;         // for SerialFlasher to end after it was asked to
 constexpr int kSlotProjectNotValid = 18;  // "no configuration is open"
-constexpr qint64 kLargestHashedFile = 64 * 1024 * 1024;
 
 bool Writes_Firmware(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kFirmwareOnly;
 }
 bool Writes_Configuration(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kConfigurationOnly;
-}
-
-// SHA-256 of a file as the record names it; empty when it cannot be read.
-QString File_Sha256(const QString& path) {
-    const RegularFileRead read = Read_Regular_File(path, kLargestHashedFile);
-    return read.ok() ? Sha256_Hex(read.bytes) : QString();
 }
 
 QString Values_Text(const SeriesUnit& unit) {
@@ -262,12 +256,10 @@ void StationSlot::Take_Line(const QByteArray& bytes) {
         case Kind::Progress:
             break;
     }
-    const bool writing = line->kind == Kind::Progress
-                             ? !line->reading
-                             : line->state == FlasherLine::State::Writing;
-    const bool reading = line->kind == Kind::Progress
-                             ? line->reading
-                             : line->state == FlasherLine::State::Reading;
+    const bool writing =
+        line->kind == Kind::Progress ? !line->reading : line->state == FlasherLine::State::Writing;
+    const bool reading =
+        line->kind == Kind::Progress ? line->reading : line->state == FlasherLine::State::Reading;
     if (line->row == Row::Init || (!writing && !reading)) return;
     if (line->row == Row::Firmware) {
         Enter(writing ? SlotPhase::WritingFirmware : SlotPhase::ReadingFirmware);
@@ -305,6 +297,13 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     result.passed = failure.ok() && !timedOut_ && !stopped_ && end.exitCode == 0;
     result.exitCode = end.exitCode;
     result.reason = result.passed ? QString() : Result_Text(state_, failure);
+    // Ended for its time in the middle of a write: the unit holds part of it, which is said too.
+    if (timedOut_ && end.exitCode == kSerialFlasherStoppedDuringWrite) {
+        RunEnd partly;
+        partly.exitCode = end.exitCode;
+        result.reason = Join_Reasons(result.reason,
+                                     Result_Text(state_, Run_Failure(partly, port_, PortFacts())));
+    }
     result.seconds = clock_.elapsed() / 1000.0;
     result.unitIndex = unitIndex_;
     result.unitLabel = unitLabel_;
@@ -315,7 +314,8 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
         QFileInfo(backupAsked_).isFile()) {
         backup = backupAsked_;
     }
-    if (!backup.isEmpty() && QFileInfo(backup).isRelative()) backup = QDir(projectDir_).filePath(backup);
+    if (!backup.isEmpty() && QFileInfo(backup).isRelative())
+        backup = QDir(projectDir_).filePath(backup);
     result.backupFile = Relative_To(projectDir_, backup);
 
     // A unit whose pass cannot be kept would be given out again: the result says so.
@@ -325,7 +325,6 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
 
     HistoryRow row;
     row.when = started_;
-    row.configuration = QFileInfo(projectDir_).fileName();
     row.operation = QString::fromLatin1(kOperationUpdate);
     row.port = port_;
     row.adapterSerial = adapterSerial_;
@@ -333,15 +332,14 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     row.values = unitValues_;
     row.firmwareSha256 = firmwareSha_;
     row.bankSha256 = bankSha_;
-    row.options = words_ + (backupAsked_.isEmpty() ? QString() : QStringLiteral(" backup"));
+    row.options = Update_Options_Text(words_, !backupAsked_.isEmpty());
     row.result = result.passed ? Phase_Text(state_, SlotPhase::Passed) : result.reason;
-    if (row.result.isEmpty()) row.result = result.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
+    if (row.result.isEmpty())
+        row.result = result.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
     row.exitCode = end.exitCode;
     row.seconds = result.seconds;
     row.backup = result.backupFile;
-    if (OpResult appended =
-            Append_History(Join_Path(projectDir_, QString::fromLatin1(kHistoryFileName)), row);
-        !appended.ok()) {
+    if (OpResult appended = Record_Run(state_, row); !appended.ok()) {
         const QString why = Result_Text(state_, appended);
         const QString said = state_.text(kSlotRecordFailed).isEmpty()
                                  ? QStringLiteral("The record could not be written: %1").arg(why)

@@ -30,11 +30,11 @@ struct StationOptions {
 
 enum class SlotPhase {
     Idle,
-    Preparing,             // claiming the unit and compiling its images
-    Connecting,            // SerialFlasher started, boot loader not answered yet
+    Preparing,   // claiming the unit and compiling its images
+    Connecting,  // SerialFlasher started, boot loader not answered yet
     WritingFirmware,
     ReadingFirmware,
-    SavingBackup,          // reading the unit's configuration before it is overwritten
+    SavingBackup,  // reading the unit's configuration before it is overwritten
     WritingConfiguration,
     ReadingConfiguration,
     Passed,
@@ -108,8 +108,8 @@ class StationSlot : public QObject {
     QString projectDir_;
     QString firmwareSha_;
     QString bankSha_;
-    QString backupAsked_;  // the file SerialFlasher was asked to keep the backup in
-    QString backupSaved_;  // the file it said it kept
+    QString backupAsked_;        // the file SerialFlasher was asked to keep the backup in
+    QString backupSaved_;        // the file it said it kept
     bool backupErased_ = false;  // it said the unit held nothing to keep
     QString words_;
     int timeLimitMs_ = kDefaultTimeLimitMs;

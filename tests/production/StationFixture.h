@@ -41,8 +41,8 @@ struct StationFixture : ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(state.ProjectDir));
         firmware = Random_Bytes(firmwareBytes, 7);
         Write_File(dir.file("MASTER/rud52836.sim"), firmware);
-        Write_Configuration({{"Device_Type_Type", "0"}, {"Port_0_DevID", "5"},
-                             {"Port_1_DevID", "6"}});
+        Write_Configuration(
+            {{"Device_Type_Type", "0"}, {"Port_0_DevID", "5"}, {"Port_1_DevID", "6"}});
     }
 
     // The configuration's ParGen.xml: the dialog's values with `changes` in place.
@@ -126,4 +126,6 @@ struct SlotWatch {
     std::vector<SlotResult> results;
 };
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

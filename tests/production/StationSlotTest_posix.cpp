@@ -63,9 +63,16 @@ TEST_F(StationSlotTest, EachExitCodeGivesItsResultAndRow) {
         std::optional<int> code;
     };
     const Case cases[] = {
-        {"echo 'INIT : OK'\nexit 0\n", 0},  {"exit 1\n", 1}, {"exit 3\n", 3},
-        {"exit 4\n", 4},  {"exit 5\n", 5},  {"exit 6\n", 6}, {"exit 7\n", 7},
-        {"exit 8\n", 8},  {"exit 9\n", 9},  {"exit 42\n", 42},
+        {"echo 'INIT : OK'\nexit 0\n", 0},
+        {"exit 1\n", 1},
+        {"exit 3\n", 3},
+        {"exit 4\n", 4},
+        {"exit 5\n", 5},
+        {"exit 6\n", 6},
+        {"exit 7\n", 7},
+        {"exit 8\n", 8},
+        {"exit 9\n", 9},
+        {"exit 42\n", 42},
         {"kill -KILL $$\n", std::nullopt},
     };
     int rows = 0;
@@ -152,10 +159,14 @@ TEST_F(StationSlotTest, FollowsOutputLinesInPieces) {
     const SlotResult result = Run(slot);
     EXPECT_TRUE(result.passed);
     EXPECT_EQ(watch.progress, (std::vector<int>{40, 100, 100, 50, 100, 100, 100}));
-    const std::vector<SlotPhase> phases = {
-        SlotPhase::Preparing,         SlotPhase::Connecting,           SlotPhase::WritingFirmware,
-        SlotPhase::ReadingFirmware,   SlotPhase::SavingBackup,         SlotPhase::WritingConfiguration,
-        SlotPhase::ReadingConfiguration, SlotPhase::Passed};
+    const std::vector<SlotPhase> phases = {SlotPhase::Preparing,
+                                           SlotPhase::Connecting,
+                                           SlotPhase::WritingFirmware,
+                                           SlotPhase::ReadingFirmware,
+                                           SlotPhase::SavingBackup,
+                                           SlotPhase::WritingConfiguration,
+                                           SlotPhase::ReadingConfiguration,
+                                           SlotPhase::Passed};
     EXPECT_EQ(watch.phases, phases);
 }
 
@@ -202,6 +213,15 @@ TEST_F(StationSlotTest, TimeLimitAndStopEndTheRun) {
         EXPECT_FALSE(result.passed);
         EXPECT_EQ(result.reason, "No answer in time: SerialFlasher was ended after 1 s.");
     }
+    {
+        // Ended for its time during a write: the partial write is said as well.
+        Use_Script_Flasher("trap 'exit 7' TERM\nwhile :; do sleep 0.05; done\n");
+        StationSlot slot(state, "ttyUSB0", "");
+        slot.Set_Time_Limit_Ms(800);
+        const SlotResult result = Run(slot);
+        EXPECT_EQ(result.reason,
+                  "No answer in time: SerialFlasher was ended after 1 s.\n" + state.text(1038));
+    }
     struct Case {
         QByteArray onTerm;
         int slot;
@@ -209,7 +229,8 @@ TEST_F(StationSlotTest, TimeLimitAndStopEndTheRun) {
     for (const Case& c : {Case{"exit 7", 1038}, Case{"exit 1", kSlotRunStopped},
                           Case{"kill -KILL $$", kSlotRunStopped}}) {
         SCOPED_TRACE(c.onTerm.toStdString());
-        Use_Script_Flasher("trap '" + c.onTerm + "' TERM\necho 'INIT : OK'\n"
+        Use_Script_Flasher("trap '" + c.onTerm +
+                           "' TERM\necho 'INIT : OK'\n"
                            "while :; do sleep 0.05; done\n");
         StationSlot slot(state, "ttyUSB0", "");
         SlotWatch watch(slot);
@@ -223,7 +244,7 @@ TEST_F(StationSlotTest, TimeLimitAndStopEndTheRun) {
         EXPECT_FALSE(slot.Running());
         QFile::remove(dir.file("args.txt"));
     }
-    EXPECT_EQ(History().size(), 4u);
+    EXPECT_EQ(History().size(), 5u);
 }
 
 // A SerialFlasher that is not there or cannot run: refused at once, nothing recorded.
@@ -238,7 +259,8 @@ TEST_F(StationSlotTest, FlasherThatCannotStart) {
     EXPECT_EQ(started.Message_Slot(), kSlotProgramNotExecutable);
     // Executable but not a program the system can start.
     Write_File(dir.file("SerialFlasher"), QByteArray(64, '\x7f'));
-    QFile::setPermissions(dir.file("SerialFlasher"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.file("SerialFlasher"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     started = missing.Start({});
     EXPECT_FALSE(started.ok());
     EXPECT_FALSE(missing.Running());
@@ -290,8 +312,9 @@ TEST_F(StationSlotTest, SeriesUnitsAreTakenAndGivenBack) {
     EXPECT_TRUE(Stored_Series().Unit(0).passed);
     EXPECT_EQ(History().back().values, "Port_0_DevID=10");
     EXPECT_EQ(History().back().unit, result.unitLabel);
-    EXPECT_EQ(History().back().bankSha256,
-              Sha256_Hex(Read_File(QDir(Unit_Folder(state.ProjectDir, 0)).filePath("bin/bank.bin"))));
+    EXPECT_EQ(
+        History().back().bankSha256,
+        Sha256_Hex(Read_File(QDir(Unit_Folder(state.ProjectDir, 0)).filePath("bin/bank.bin"))));
 
     Use_Script_Flasher("exit 5\n");
     result = Run(slot);
@@ -319,13 +342,14 @@ TEST_F(StationSlotTest, SlotsAtOnceTakeDifferentUnits) {
     SlotWatch one(first), two(second);
     ASSERT_TRUE(first.Start({}).ok());
     ASSERT_TRUE(second.Start({}).ok());
-    ASSERT_TRUE(Wait_Until([&] { return !one.results.empty() && !two.results.empty(); },
-                           kScriptLimitMs));
+    ASSERT_TRUE(
+        Wait_Until([&] { return !one.results.empty() && !two.results.empty(); }, kScriptLimitMs));
     EXPECT_EQ(one.units, std::vector<int>{0});
     EXPECT_EQ(two.units, std::vector<int>{1});
     QFile::remove(dir.file("SerialFlasher"));
     Write_File(dir.file("SerialFlasher"), QByteArray(64, '\x7f'));
-    QFile::setPermissions(dir.file("SerialFlasher"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.file("SerialFlasher"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(first.Start({}).ok());
     const Series series = Stored_Series();
     EXPECT_TRUE(series.Unit(0).passed);
@@ -355,7 +379,8 @@ TEST_F(StationSlotProgram, PassesAndTheDeviceHoldsTheUnit) {
     ASSERT_FALSE(watch.progress.empty());
     EXPECT_EQ(watch.progress.back(), 100);
 
-    const QByteArray bank = Read_File(QDir(Unit_Folder(state.ProjectDir, 0)).filePath("bin/bank.bin"));
+    const QByteArray bank =
+        Read_File(QDir(Unit_Folder(state.ProjectDir, 0)).filePath("bin/bank.bin"));
     const DecodedImage decoded = Decode_Compact_Image(
         device.readMemory(bootsim::MemoryType::Program, kConfigurationAddress, 128));
     ASSERT_TRUE(decoded.ok());

@@ -85,4 +85,3 @@ bool Shoot_Series_And_Station(const QString& programFolder, const ShotFolder& sh
     FStation->hide();
     return ok;
 }
-

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,8 +16,10 @@
 #include "common/MessageBoxes.h"
 #include "common/RegularFile.h"
 #include "logic/DeviceType.h"
+#include "production/RunRecord.h"
 #include "production/SeriesStore.h"
 #include "production/StationTexts.h"
+#include "production/UnitSheet.h"
 #include "settings/ParGenFile.h"
 #include "state/UComon.h"
 #include "widgets/FailureMessage.h"
@@ -64,7 +67,8 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
         grid->addWidget(row.start, line, 1);
         grid->addWidget(row.step, line, 2);
         for (QWidget* box : {static_cast<QWidget*>(row.start), static_cast<QWidget*>(row.step)}) {
-            connect(qobject_cast<QSpinBox*>(box), &QSpinBox::valueChanged, this, [this] { Count(); });
+            connect(qobject_cast<QSpinBox*>(box), &QSpinBox::valueChanged, this,
+                    [this] { Count(); });
         }
         connect(row.varies, &QCheckBox::toggled, this, [this] { Count(); });
         Keys.push_back(row);
@@ -86,6 +90,8 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     listButtons->addWidget(Btn_Import);
     listButtons->addWidget(Btn_Reset);
     listButtons->addStretch(1);
+    Btn_Unit_Sheet = new QPushButton(this);
+    listButtons->addWidget(Btn_Unit_Sheet);
     layout->addLayout(listButtons);
 
     TW_Units = new QTableWidget(0, 3, this);
@@ -106,15 +112,25 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     layout->addLayout(buttons);
     connect(Btn_Import, &QPushButton::clicked, this, &TFSeries::Import_List);
     connect(Btn_Reset, &QPushButton::clicked, this, &TFSeries::Reset_Series);
+    connect(Btn_Unit_Sheet, &QPushButton::clicked, this, &TFSeries::Save_Unit_Sheet);
+    connect(TW_Units, &QTableWidget::itemSelectionChanged, this, [this] { Show_Sheet_Button(); });
     connect(Btn_OK, &QPushButton::clicked, this, &TFSeries::Save_And_Close);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Choose_File = [this] {
         return QFileDialog::getOpenFileName(this, Btn_Import->text().remove(QStringLiteral("...")),
-                                            state_.ProjectDir, QStringLiteral("CSV (*.csv);;* (*)"));
+                                            state_.ProjectDir,
+                                            QStringLiteral("CSV (*.csv);;* (*)"));
+    };
+    Choose_Sheet_File = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this,
+                                            Btn_Unit_Sheet->text().remove(QStringLiteral("...")),
+                                            proposed, QStringLiteral("PDF (*.pdf);;CSV (*.csv)"));
     };
     resize(720, 560);
     Set_Lang();
+    // Names and language texts are never taken for rich text.
+    for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
 }
 
 void TFSeries::Set_Lang() {
@@ -127,6 +143,7 @@ void TFSeries::Set_Lang() {
                                          Text_Part(state_, kSlotSeriesHeaders, 5)});
     Btn_Import->setText(state_.text(kSlotSeriesImport));
     Btn_Reset->setText(state_.text(kSlotSeriesReset));
+    Btn_Unit_Sheet->setText(state_.text(kSlotUnitSheet));
     Btn_OK->setText(state_.text(kSlotOk));
     Btn_Cancel->setText(state_.text(kSlotCancel));
     Show_Units();
@@ -189,7 +206,8 @@ void TFSeries::Import_List() {
     if (file.isEmpty()) return;
     const RegularFileRead read = Read_Regular_File(file, kLargestList);
     if (!read.ok()) {
-        Messages().Error(this, QDir::toNativeSeparators(file) + QStringLiteral(": ") + Read_Problem_Text(state_, read, kLargestList));
+        Messages().Error(this, QDir::toNativeSeparators(file) + QStringLiteral(": ") +
+                                   Read_Problem_Text(state_, read, kLargestList));
         return;
     }
     Series imported;
@@ -228,6 +246,39 @@ void TFSeries::Save_And_Close() {
     accept();
 }
 
+void TFSeries::Show_Sheet_Button() {
+    const int row = TW_Units->currentRow();
+    Btn_Unit_Sheet->setEnabled(!changed_ && row >= 0 && row < series_.Count() &&
+                               series_.Unit(row).passed);
+}
+
+void TFSeries::Save_Unit_Sheet() {
+    const int index = TW_Units->currentRow();
+    if (changed_ || index < 0 || index >= series_.Count() || !series_.Unit(index).passed) return;
+    const SeriesUnit& unit = series_.Unit(index);
+    QString name = state_.ProjectName + ' ' + unit.label + QStringLiteral(".pdf");
+    for (QChar& c : name) {
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
+    }
+    const QString path =
+        Choose_Sheet_File ? Choose_Sheet_File(QDir(state_.ProjectDir).filePath(name)) : QString();
+    if (path.isEmpty()) return;
+    std::vector<HistoryRow> rows;
+    std::optional<HistoryRow> last;
+    if (QFileInfo::exists(History_File(state_))) {
+        if (const OpResult read = Read_History(History_File(state_), rows); !read.ok()) {
+            Show_Failure(this, state_, read);
+            return;
+        }
+        last = Last_Unit_Record(rows, unit.label);
+    }
+    if (const OpResult written =
+            Write_Unit_Sheet(state_, series_, index, last ? &*last : nullptr, path);
+        !written.ok()) {
+        Show_Failure(this, state_, written);
+    }
+}
+
 void TFSeries::Show_Units() {
     const QStringList keys = series_.Keys();
     TW_Units->setRowCount(series_.Count());
@@ -245,6 +296,7 @@ void TFSeries::Show_Units() {
         }
     }
     TW_Units->resizeColumnsToContents();
+    Show_Sheet_Button();
     Btn_Reset->setEnabled(!series_.Empty());
     const std::optional<int> next = series_.Next_Unit();
     if (series_.Empty()) {

@@ -32,11 +32,15 @@ class TFSeries : public QDialog {
     void Import_List();
     void Reset_Series();
     void Save_And_Close();
+    // Writes the sheet of the selected unit, which has passed.
+    void Save_Unit_Sheet();
 
     const Series& Current() const { return series_; }
 
     // Asks for the list to import; an empty text when the user cancels.
     std::function<QString()> Choose_File;
+    // Asks where the unit's sheet goes, `proposed` first; an empty text when the user cancels.
+    std::function<QString(const QString& proposed)> Choose_Sheet_File;
 
     // One row per key that may vary.
     struct KeyRow {
@@ -54,12 +58,14 @@ class TFSeries : public QDialog {
     QLabel* L_Next = nullptr;
     QPushButton* Btn_Import = nullptr;
     QPushButton* Btn_Reset = nullptr;
+    QPushButton* Btn_Unit_Sheet = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
   private:
     void Show_Units();
     void Show_Keys();
+    void Show_Sheet_Button();
 
     AppState& state_;
     Series series_;

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBoxes.h"
+#include "logic/DeviceType.h"
 #include "production/StationTexts.h"
 #include "state/UComon.h"
 #include "update/UpdaterCommand.h"
@@ -34,6 +35,11 @@ constexpr int kVerdictPointSize = 20;
 const QString kPassStyle = QStringLiteral("color: white; background-color: rgb(0, 150, 0);");
 const QString kFailStyle = QStringLiteral("color: white; background-color: rgb(200, 0, 0);");
 
+// Names, reasons and language texts are never taken for rich text.
+void Show_Labels_Literally(QWidget* panel) {
+    for (QLabel* label : panel->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
 bool Writes_Firmware_Option(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kFirmwareOnly;
 }
@@ -46,8 +52,7 @@ QString Unit_Text(const StationSlot& slot) {
 
 }  // namespace
 
-TFStation::TFStation(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+TFStation::TFStation(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     Com_Ports = Get_Com_Ports;
     Inspect = Inspect_Firmware;
     setObjectName(QStringLiteral("FStation"));
@@ -96,6 +101,7 @@ TFStation::TFStation(AppState& state, QWidget* parent)
 
     resize(980, 560);
     Set_Lang();
+    Show_Labels_Literally(this);
 }
 
 TFStation::~TFStation() = default;
@@ -111,7 +117,8 @@ void TFStation::Set_Lang() {
     CB_Backup->setText(state_.text(kSlotStationBackup));
     Btn_Start_All->setText(state_.text(kSlotStationStartAll));
     Btn_Stop->setText(state_.text(kSlotStationStop));
-    L_No_Port->setText(state_.text(kSlotStationNoPort));
+    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == 1 ? kSlotEthernetOneAtATime
+                                                                          : kSlotStationNoPort));
     for (auto& row : Rows) {
         row->start->setText(state_.text(kSlotStationStart));
         Show_Row(*row);
@@ -119,9 +126,7 @@ void TFStation::Set_Lang() {
     Show_Firmware();
 }
 
-void TFStation::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-}
+void TFStation::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
 
 void TFStation::Load() {
     if (Any_Running()) return;
@@ -141,8 +146,12 @@ void TFStation::Build_Rows() {
     auto* grid = new QGridLayout(rowsPanel_);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 2);
-    const PortList ports = Com_Ports ? Com_Ports() : PortList();
+    // A unit with the Ethernet port is not updated here: the station says so and lists no slot.
+    const bool ethernet = Device_Type_Of(state_.ParGenFile) == 1;
+    const PortList ports = Com_Ports && !ethernet ? Com_Ports() : PortList();
+    L_No_Port->setText(state_.text(ethernet ? kSlotEthernetOneAtATime : kSlotStationNoPort));
     L_No_Port->setVisible(ports.isEmpty());
+    Btn_Start_All->setEnabled(!ports.isEmpty());
     QFont large = font();
     large.setPointSize(kVerdictPointSize);
     large.setBold(true);
@@ -164,13 +173,14 @@ void TFStation::Build_Rows() {
         row->reason = new QLabel(rowsPanel_);
         row->reason->setWordWrap(true);
         row->start = new QPushButton(state_.text(kSlotStationStart), rowsPanel_);
-        row->slot = std::make_unique<StationSlot>(state_, Port_Entry_Text(port.entry),
-                                                  port.serialNumber);
+        row->slot =
+            std::make_unique<StationSlot>(state_, Port_Entry_Text(port.entry), port.serialNumber);
         row->slot->Set_Time_Limit_Ms(Time_Limit_Ms);
         SlotRow* raw = row.get();
         const int index = line;
         connect(row->start, &QPushButton::clicked, this, [this, index] { Start_Slot(index); });
-        connect(raw->slot.get(), &StationSlot::Phase_Changed, this, [this, raw] { Show_Row(*raw); });
+        connect(raw->slot.get(), &StationSlot::Phase_Changed, this,
+                [this, raw] { Show_Row(*raw); });
         connect(raw->slot.get(), &StationSlot::Unit_Taken, this, [this, raw] { Show_Row(*raw); });
         connect(raw->slot.get(), &StationSlot::Progress, this,
                 [raw](int percent) { raw->progress->setValue(percent); });
@@ -191,6 +201,7 @@ void TFStation::Build_Rows() {
         ++line;
     }
     grid->setRowStretch(line, 1);
+    Show_Labels_Literally(rowsPanel_);
     SA_Slots->setWidget(rowsPanel_);
 }
 
@@ -207,8 +218,8 @@ void TFStation::Show_Row(SlotRow& row) {
         if (running) row.reason->clear();
         return;
     }
-    row.verdict->setText(Phase_Text(state_, row.last->passed ? SlotPhase::Passed
-                                                             : SlotPhase::Failed));
+    row.verdict->setText(
+        Phase_Text(state_, row.last->passed ? SlotPhase::Passed : SlotPhase::Failed));
     row.verdict->setStyleSheet(row.last->passed ? kPassStyle : kFailStyle);
     row.reason->setText(row.last->reason);
 }
@@ -219,8 +230,9 @@ void TFStation::Show_Firmware() {
         return;
     }
     if (!firmware_.present) {
-        L_Firmware->setText(state_.text(kSlotFirmwareMissing)
-                                .arg(QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir))));
+        L_Firmware->setText(
+            state_.text(kSlotFirmwareMissing)
+                .arg(QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir))));
         return;
     }
     const QString date = firmware_.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -234,8 +246,8 @@ void TFStation::Show_Firmware() {
 bool TFStation::May_Write_Firmware() {
     if (!Writes_Firmware_Option(CB_Update_Options->currentIndex())) return true;
     if (!firmware_.present || !firmware_.looksLikeText || firmwareConfirmed_) return true;
-    firmwareConfirmed_ = Messages().Confirm(
-        this, state_.text(kSlotFirmwareLooksLikeText).arg(firmware_.name));
+    firmwareConfirmed_ =
+        Messages().Confirm(this, state_.text(kSlotFirmwareLooksLikeText).arg(firmware_.name));
     return firmwareConfirmed_;
 }
 

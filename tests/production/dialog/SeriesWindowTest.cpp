@@ -91,9 +91,9 @@ TEST_F(SeriesWindow, ImportedListAndItsDamagedForms) {
     ASSERT_EQ(window->TW_Units->rowCount(), 2);
     EXPECT_EQ(window->TW_Units->item(1, 0)->text(), "A-2");
     const QByteArray damaged[] = {
-        "unit,Port_0_DevID\r\nA-1,21,5\r\n",  // a field too many
-        "unit,Port_0_DevID\r\nA-1\r\n",       // a field too few
-        "unit,Port_0_DevID\r\nA-1,2x\r\n",    // not a number
+        "unit,Port_0_DevID\r\nA-1,21,5\r\n",          // a field too many
+        "unit,Port_0_DevID\r\nA-1\r\n",               // a field too few
+        "unit,Port_0_DevID\r\nA-1,2x\r\n",            // not a number
         "unit,Port_0_DevID\r\nA-1,21\r\nA-1,22\r\n",  // a unit twice
     };
     for (const QByteArray& list : damaged) {
@@ -126,4 +126,28 @@ TEST_F(SeriesWindow, ResetAsksFirst) {
     EXPECT_FALSE(Stored().Unit(0).passed);
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(window->TW_Units->item(0, 2)->text(), "open");
+}
+
+// The sheet of a passed unit is written where the user chooses; an open unit has none.
+TEST_F(SeriesWindow, UnitSheetOfAPassedUnit) {
+    Series series = Series::Counted({{"Port_0_DevID", 10, 1}}, 2);
+    series.Mark_Passed(1, QDateTime::currentDateTime());
+    ASSERT_TRUE(Save_Series(state.ProjectDir, series).ok());
+    QString proposed;
+    const QString sheet = dir.file("unit.csv");
+    window->Choose_Sheet_File = [&](const QString& name) {
+        proposed = name;
+        return sheet;
+    };
+    window->Load();
+    window->TW_Units->selectRow(0);
+    EXPECT_FALSE(window->Btn_Unit_Sheet->isEnabled());
+    window->TW_Units->selectRow(1);
+    ASSERT_TRUE(window->Btn_Unit_Sheet->isEnabled());
+    window->Btn_Unit_Sheet->click();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(proposed.endsWith("Line 1 2.pdf")) << proposed.toStdString();
+    const QByteArray written = Read_File(sheet);
+    EXPECT_TRUE(written.contains("Port_0_DevID")) << written.left(400).toStdString();
+    EXPECT_TRUE(written.contains("11"));
 }

@@ -62,8 +62,8 @@ TEST_F(StationEndToEndProgram, SeriesThroughTheStation) {
     for (int i = 0; i < 4; ++i) {
         bootsim::BootSimServer& device = Add_Device(i == 2 ? silent : bootsim::ServerOptions());
         before.push_back(Random_Bytes(kBlockBytes, 100 + i));
-        ASSERT_TRUE(device.writeMemory(bootsim::MemoryType::Program, kConfigurationAddress,
-                                       before.back()));
+        ASSERT_TRUE(
+            device.writeMemory(bootsim::MemoryType::Program, kConfigurationAddress, before.back()));
     }
     window->Load();
     window->show();
@@ -102,7 +102,8 @@ TEST_F(StationEndToEndProgram, SeriesThroughTheStation) {
     devices[2]->stop();
     bootsim::BootSimServer& retry = Add_Device();
     const QByteArray retryBefore = Random_Bytes(kBlockBytes, 200);
-    ASSERT_TRUE(retry.writeMemory(bootsim::MemoryType::Program, kConfigurationAddress, retryBefore));
+    ASSERT_TRUE(
+        retry.writeMemory(bootsim::MemoryType::Program, kConfigurationAddress, retryBefore));
     window->Load();
     ASSERT_EQ(window->Rows.size(), 1u);
     window->Rows[0]->start->click();
@@ -123,7 +124,8 @@ TEST_F(StationEndToEndProgram, SeriesThroughTheStation) {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 4);
         EXPECT_EQ(row.bankSha256,
-                  Sha256_Hex(Read_File(QDir(Unit_Folder(state.ProjectDir, index)).filePath("bin/bank.bin"))));
+                  Sha256_Hex(Read_File(
+                      QDir(Unit_Folder(state.ProjectDir, index)).filePath("bin/bank.bin"))));
         if (row.exitCode == 0) {
             ++passed;
             EXPECT_FALSE(row.backup.isEmpty());

@@ -33,7 +33,9 @@ struct StationWindow : StationFixture {
                               QString("SN%1").arg(i), {}, true);
         }
     }
-    bool All_Ended() const { return Wait_Until([this] { return !window->Any_Running(); }, kRunLimitMs); }
+    bool All_Ended() const {
+        return Wait_Until([this] { return !window->Any_Running(); }, kRunLimitMs);
+    }
     // Ports the stand-in SerialFlasher was started on, from the files it leaves.
     QStringList Started_Ports() const {
         QStringList started = QDir(dir.path()).entryList({"started_*"}, QDir::Files);
@@ -42,9 +44,11 @@ struct StationWindow : StationFixture {
     }
     // A stand-in that notes its port and ends with the code given for it (default 0).
     void Script_By_Port(const QByteArray& cases) {
-        Use_Script_Flasher("port=$(basename \"$1\")\ntouch \"$(dirname \"$0\")/started_$port\"\n"
-                           "echo 'INIT : OK'\necho 'PROGRESS FIRMWARE WRITE 100'\n"
-                           "case $port in\n" + cases + "*) exit 0;;\nesac\n");
+        Use_Script_Flasher(
+            "port=$(basename \"$1\")\ntouch \"$(dirname \"$0\")/started_$port\"\n"
+            "echo 'INIT : OK'\necho 'PROGRESS FIRMWARE WRITE 100'\n"
+            "case $port in\n" +
+            cases + "*) exit 0;;\nesac\n");
     }
 
     PortList ports;
@@ -143,8 +147,7 @@ TEST_F(StationWindow, FirmwareFactsAreShown) {
     window->Load();
     const QString text = window->L_Firmware->text();
     EXPECT_TRUE(text.contains("rud52836.sim"));
-    EXPECT_TRUE(text.contains(Sha256_Hex(firmware)))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(Sha256_Hex(firmware))) << text.toStdString();
     QFile::remove(dir.file("MASTER/rud52836.sim"));
     window->Load();
     EXPECT_TRUE(window->L_Firmware->text().contains("is missing"));
@@ -204,4 +207,15 @@ TEST_F(StationWindow, NoPortAndManyPorts) {
     EXPECT_TRUE(window->L_No_Port->isHidden());
     EXPECT_EQ(window->Rows.size(), 12u);
     EXPECT_EQ(window->SA_Slots->widget()->findChildren<QPushButton*>().size(), 12);
+}
+
+// A configuration with the Ethernet port lists no slot and says why.
+TEST_F(StationWindow, EthernetConfigurationListsNoSlot) {
+    Add_Ports(2);
+    Write_Configuration({{"Device_Type_Type", "1"}});
+    window->Load();
+    EXPECT_TRUE(window->Rows.empty());
+    EXPECT_FALSE(window->L_No_Port->isHidden());
+    EXPECT_EQ(window->L_No_Port->text(), state.text(kSlotEthernetOneAtATime));
+    EXPECT_FALSE(window->Btn_Start_All->isEnabled());
 }
