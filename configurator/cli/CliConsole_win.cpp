@@ -11,9 +11,9 @@ bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDL
 // The console's output for `which` when the program got no handle of its own.
 void Take_Console_Output(DWORD which) {
     if (Usable(GetStdHandle(which))) return;
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, 0, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (Usable(console)) SetStdHandle(which, console);
 }
 

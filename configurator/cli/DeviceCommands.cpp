@@ -51,7 +51,7 @@ int Record_Or_Say(const AppState& state, const HistoryRow& row, int code, const 
     return code;
 }
 
-int Open_Serial_Configuration(const CliRequest& request, AppState& state, const CliOutput& out) {
+int Open_Or_Say(const CliRequest& request, AppState& state, const CliOutput& out) {
     if (const OpResult opened = Open_Named_Configuration(state, request.name); !opened.ok()) {
         out.error(Result_Text(state, opened));
         return kCliNoConfiguration;
@@ -62,7 +62,7 @@ int Open_Serial_Configuration(const CliRequest& request, AppState& state, const 
 }  // namespace
 
 int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Serial_Configuration(request, state, out); opened != kCliOk) {
+    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) {
         return opened;
     }
     if (Device_Type_Of(state.ParGenFile) == kDeviceTypeWithEthernet) {
@@ -195,7 +195,7 @@ int Result_Code(const SlotResult& result) {
 }  // namespace
 
 int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Serial_Configuration(request, state, out); opened != kCliOk) {
+    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) {
         return opened;
     }
     StationOptions options;

@@ -379,3 +379,20 @@ TEST_F(CliDeviceProgram, EightPortsTakeTheTimeOfOne) {
                 static_cast<long long>(eight), double(eight) / double(one));
     EXPECT_LE(double(eight), 1.05 * double(one));
 }
+
+// A record that cannot be written is said, and a run that was otherwise done does not end
+// with 0: the user learns that the row is missing.
+TEST_F(CliDeviceProgram, RecordThatCannotBeWritten) {
+    const QByteArray bank = Compiled_Bank();
+    ASSERT_TRUE(QDir().mkpath(Project_File("history.csv")));
+    auto device = Device(bank);
+    const CliResult verify = Run({"--verify", "Line 1", device->devicePath()});
+    EXPECT_EQ(verify.code, 4) << verify.err.toStdString();
+    EXPECT_TRUE(verify.out.contains("holds the configuration Line 1"));
+    EXPECT_TRUE(verify.err.contains("The record could not be written")) << verify.err.toStdString();
+
+    const CliResult update = Run({"--update", "Line 1", device->devicePath()}, 120000);
+    EXPECT_EQ(update.code, 4) << update.out.toStdString() << update.err.toStdString();
+    EXPECT_TRUE(update.out.startsWith("PASS ")) << update.out.toStdString();
+    EXPECT_TRUE(update.err.contains("history.csv")) << update.err.toStdString();
+}
