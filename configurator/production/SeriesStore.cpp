@@ -153,7 +153,9 @@ class LockedSeries {
     OpResult Load() {
         if (OpResult loaded = Load_Series(projectDir_, series); !loaded.ok()) return loaded;
         const QString path = Claims_File(projectDir_);
-        const RegularFileRead read = Read_Regular_File(path, kMaxClaimsFileBytes);
+        // Without a series (its file removed by hand, say) there is nothing to claim.
+        const RegularFileRead read = series.Empty() ? RegularFileRead{FileProblem::Missing, {}, {}}
+                                                    : Read_Regular_File(path, kMaxClaimsFileBytes);
         if (read.problem == FileProblem::Missing) {
             claims.clear();
         } else if (!read.ok()) {

@@ -266,6 +266,10 @@ TEST(SeriesStoreProgram, AnEndedRunsClaimAndLockComeBack) {
     timer.start();
     EXPECT_EQ(f.Claim("COM3"), 1);
     EXPECT_LT(timer.elapsed(), 4000) << "the lock of an ended program is taken over";
+
+    // The series file removed by hand: no unit, and the claims left behind are no fault.
+    ASSERT_TRUE(QFile::remove(f.file("series.xml")));
+    EXPECT_EQ(f.Claim("COM4"), std::nullopt);
 }
 
 TEST(SeriesStore, ALockHeldByARunningProgramFailsAfterABoundedWait) {
