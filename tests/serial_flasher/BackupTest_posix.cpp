@@ -99,6 +99,17 @@ TEST(BackupWholeProgram, KeepsWhatTheDeviceHeldOrWritesNothing) {
         {"\"00\" in front of the first read's reply", configurationOnly, Held::A, Target::Fresh,
          [](bootsim::ServerOptions& o) { o.faults.prefixReply[1] = "00"; }, kExitOk, "BACKUP SAVED",
          true},
+        // Replies in pieces: the same bytes, later.
+        {"replies split after 3 characters for 20 ms", configurationOnly, Held::A, Target::Fresh,
+         [](bootsim::ServerOptions& o) {
+             o.faults.splitReply.push_back({{1, 2}, {3, 20}});
+         },
+         kExitOk, "BACKUP SAVED", true},
+        {"replies in 62-byte packets", configurationOnly, Held::A, Target::Fresh,
+         [](bootsim::ServerOptions& o) {
+             o.faults.packets = bootsim::ReplyPackets{62, 16};
+         },
+         kExitOk, "BACKUP SAVED", true},
         {"silent during the backup read", firmwareToo, Held::A, Target::Earlier,
          [](bootsim::ServerOptions& o) { o.faults.stopAfter = 2; }, kExitTransferFailed,
          "PROJECT : Error", false},

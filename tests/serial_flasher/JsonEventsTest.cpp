@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QJsonDocument>
 
 #include "JsonEvents.h"
@@ -113,6 +114,6 @@ TEST(JsonEvents, CompactLinesWithNullWhereNothingIs) {
     EXPECT_TRUE(erased["file"].isNull());
     EXPECT_TRUE(erased["erased"].toBool());
     const QJsonObject kept = Backup_Event(QString("/b/old.bin"));
-    EXPECT_EQ(kept["file"].toString(), "/b/old.bin");
+    EXPECT_EQ(kept["file"].toString(), QDir::toNativeSeparators("/b/old.bin"));
     EXPECT_FALSE(kept["erased"].toBool(true));
 }

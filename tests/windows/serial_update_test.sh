@@ -5,7 +5,10 @@
 # - a simulator that stops answering ends it with exit code 5, within the bound;
 # - a COM port that does not exist ends it with exit code 3 at once, and standard error says so;
 # - a device pulled mid-update (the simulator killed while it takes frames) ends it with exit
-#   code 5 within a few seconds of the pull.
+#   code 5 within a few seconds of the pull;
+# - an update without a window, with its events as JSON and a backup of the configuration the
+#   device held, ends by itself with exit code 0: the backup holds the old block, the device
+#   the new one, and standard output only JSON lines.
 # Arguments: the Wine runner, SerialFlasher.exe, the Linux bootsim, the Wine prefix.
 set -euo pipefail
 WINE_RUN=$1 FLASHER=$2 BOOTSIM=$3 WINEPREFIX=$4
@@ -62,13 +65,28 @@ expect() {
     [ "$seconds" -le "$3" ] || fail "$1: took $seconds s, more than $3"
 }
 
+# A device that holds a configuration: erased memory with a block at the project's address.
+head -c $((0x58000)) /dev/zero | tr '\0' '\377' >"$WORK/nowindow.bin"
+head -c 128 /dev/urandom >"$WORK/held.bin"
+dd if="$WORK/held.bin" of="$WORK/nowindow.bin" bs=1 seek=$PROJECT_OFFSET conv=notrunc status=none
+
 start_simulator COM5 "$WORK/whole.bin"
+start_simulator COM8 "$WORK/nowindow.bin"
 start_simulator COM6 "$WORK/silent.bin" --stop-after 4
 run_flasher whole 120 '\\.\COM5' &
 runs=($!)
 run_flasher silent 150 '\\.\COM6' &
 runs+=($!)
 run_flasher absent 45 '\\.\COM9' &
+runs+=($!)
+(
+    start=$(date +%s)
+    set +e
+    timeout 120 "$WINE_RUN" "$FLASHER" '\\.\COM8' NO NO PW PR "$WORK/rud52836.sim" "$WORK/bank.bin" \
+        --no-window --json --backup "$WORK/backup.bin" >"$WORK/nowindow.log" 2>"$WORK/nowindow.err"
+    echo $? >"$WORK/nowindow.code"
+    echo $(($(date +%s) - start)) >"$WORK/nowindow.seconds"
+) &
 runs+=($!)
 wait "${runs[@]}"
 stop_simulators
@@ -95,6 +113,19 @@ echo "pulled: ended $pulled_ms ms after the pull"
     fail "the firmware in memory differs from its file"
 [ "$(bytes_at "$WORK/whole.bin" $PROJECT_OFFSET 17)" = "$(bytes_at "$WORK/bank.bin" 0 17)" ] ||
     fail "the project in memory differs from its file"
+# Its standard output holds no status rows for expect to show.
+echo "nowindow: exit code $(cat "$WORK/nowindow.code") after $(cat "$WORK/nowindow.seconds") s"
+[ "$(cat "$WORK/nowindow.code")" -eq 0 ] || fail "nowindow: exit code $(cat "$WORK/nowindow.code"), not 0"
+extra=$(tr -d '\r' <"$WORK/nowindow.log" | grep -vE '^\{.*"event":"[a-z]+".*\}$' || true)
+[ -z "$extra" ] || fail "nowindow: standard output holds more than events: $extra"
+tail -n 1 "$WORK/nowindow.log" | grep -q '"event":"result"' || fail "nowindow: no result event at the end"
+tail -n 1 "$WORK/nowindow.log" | grep -q '"exit_code":0' || fail "nowindow: the result is not exit code 0"
+grep -q '^BACKUP SAVED ' "$WORK/nowindow.err" || fail "nowindow: the backup is not said"
+grep -q '^SUMMARY written 17 bytes' "$WORK/nowindow.err" || fail "nowindow: no summary"
+[ "$(bytes_at "$WORK/backup.bin" 0 200)" = "$(bytes_at "$WORK/held.bin" 0 128)" ] ||
+    fail "nowindow: the backup differs from the block the device held"
+[ "$(bytes_at "$WORK/nowindow.bin" $PROJECT_OFFSET 17)" = "$(bytes_at "$WORK/bank.bin" 0 17)" ] ||
+    fail "nowindow: the project in memory differs from its file"
 [ "$(bytes_at "$WORK/silent.bin" $PROJECT_OFFSET 17)" = "$(printf 'ff%.0s' $(seq 17))" ] ||
     fail "the silent device's project area was written"
 
