@@ -309,14 +309,18 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     result.unitLabel = unitLabel_;
     // The file SerialFlasher said it kept; a file asked for that it did not name is taken
     // only when it is there.
+    // Only the file it was asked for counts, and only when it is there: a line naming another
+    // file is not taken for a backup.
     QString backup = backupSaved_;
-    if (backup.isEmpty() && !backupErased_ && !backupAsked_.isEmpty() &&
-        QFileInfo(backupAsked_).isFile()) {
-        backup = backupAsked_;
-    }
-    if (!backup.isEmpty() && QFileInfo(backup).isRelative())
+    if (backup.isEmpty() && !backupErased_) backup = backupAsked_;
+    if (!backup.isEmpty() && QFileInfo(backup).isRelative()) {
         backup = QDir(projectDir_).filePath(backup);
-    result.backupFile = Relative_To(projectDir_, backup);
+    }
+    const bool kept =
+        !backupAsked_.isEmpty() && !backup.isEmpty() &&
+        QFileInfo(backup).absoluteFilePath() == QFileInfo(backupAsked_).absoluteFilePath() &&
+        QFileInfo(backup).isFile();
+    result.backupFile = kept ? Relative_To(projectDir_, backup) : QString();
 
     // A unit whose pass cannot be kept would be given out again: the result says so.
     if (OpResult released = Give_Back(result.passed); !released.ok()) {

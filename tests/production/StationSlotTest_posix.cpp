@@ -191,6 +191,18 @@ TEST_F(StationSlotTest, BackupNamedByTheFlasher) {
     EXPECT_EQ(Read_File(Project_File(saved.backupFile)), held);
     EXPECT_TRUE(Read_File(Project_File(second.backupFile)).startsWith("held "));
 
+    // A line naming another file, or the asked file that is not there, keeps nothing.
+    const QString other = Write_File(dir.file("other.bin"), "x");
+    for (const QByteArray& line : {"BACKUP SAVED " + other.toLocal8Bit(),
+                                   QByteArray("BACKUP SAVED $2x"), QByteArray("BACKUP SAVED $2")}) {
+        SCOPED_TRACE(line.toStdString());
+        Use_Script_Flasher("while [ \"$1\" != --backup ]; do shift; done\necho \"" + line +
+                           "\"\nexit 0\n");
+        StationSlot wrong(state, "ttyUSB0", "");
+        EXPECT_EQ(Run(wrong).backupFile, "");
+        EXPECT_EQ(History().back().backup, "");
+    }
+
     Use_Script_Flasher("echo 'BACKUP ERASED'\nexit 0\n");
     StationSlot erased(state, "ttyUSB0", "");
     const SlotResult none = Run(erased);
