@@ -17,6 +17,7 @@ set(rooms
     configurator/update
     configurator/logic
     configurator/production
+    configurator/cli
     configurator/widgets
     configurator/settings/dialog
     configurator/update/dialog
@@ -35,6 +36,9 @@ set(uses_configurator/logic common configurator/state configurator/language
 set(uses_configurator/production common configurator/state configurator/language
     configurator/settings configurator/image configurator/records configurator/update
     configurator/logic)
+set(uses_configurator/cli common configurator/state configurator/language
+    configurator/settings configurator/image configurator/records configurator/update
+    configurator/logic configurator/production)
 set(uses_configurator/widgets common configurator/state configurator/language
     configurator/update configurator/logic)
 set(uses_configurator/settings/dialog common configurator/state configurator/language
@@ -50,7 +54,7 @@ set(uses_configurator/shell ${rooms})
 # its Widgets library.
 set(logic_rooms common configurator/state configurator/language configurator/settings
     configurator/image configurator/records configurator/update configurator/logic
-    configurator/production)
+    configurator/production configurator/cli)
 set(common_widget_files MessageBoxes.cpp MessageBoxes.h ProgramPicture.cpp ProgramPicture.h
     WindowStyle.cpp WindowStyle.h)
 

@@ -458,6 +458,21 @@ constexpr DefaultText kDefaultTexts[] = {
     {1177, "Firmware: %1 is missing"},
     {1178, "Firmware: %1 is not a firmware file (it begins like text or a web page)"},
     {1179, "The firmware file %1 is missing or is not a firmware file. Start the update anyway?"},
+    {1180, "%1 is not a command of the configurator. See --help."},
+    {1181, "%1 needs %2. See --help."},
+    {1182, "%1 does not take the argument %2. See --help."},
+    {1183, "%1 and %2 exclude each other."},
+    {1184, "The port %1 is named twice."},
+    {1185, "%1 got an empty argument."},
+    {1186, "no series"},
+    {1187, "series: %1 of %2 units passed, next unit %3"},
+    {1188, "series: all %1 units passed"},
+    {1189, "the series file cannot be used: %1"},
+    {1190, "There is no configuration %1 in %2."},
+    {1191, "%1 units imported into the series of %2."},
+    {1192, "SerialFlasher did not end within %1 s on %2; it may still hold the port."},
+    {1193, "SerialFlasher ended with code %1 on port %2."},
+    {1194, "The record could not be written: %1"},
 };
 // clang-format on
 

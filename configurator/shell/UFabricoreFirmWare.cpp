@@ -21,6 +21,7 @@
 #include "language/ULanguage.h"
 #include "logic/DeviceType.h"
 #include "logic/MakerWeb.h"
+#include "logic/ProductTexts.h"
 #include "logic/ProjectFolders.h"
 #include "logic/SettingsFile.h"
 #include "logic/VersionCheck.h"
@@ -85,10 +86,9 @@ constexpr int kBrivexMargin = 8;                  // from the client area's edge
 constexpr int kFirstUpdateCheckMs = 60000;     // first version check one minute after start
 constexpr int kUpdateCheckPeriodMs = 7200000;  // later checks every two hours
 
-const QString kTitleText =
-    QStringLiteral("Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
-const QString kSwCodeText = QStringLiteral("ZE52836");
-const QString kSwDescText = QStringLiteral("Modbus Slave / Modbus Slave - Converter");
+const QString& kTitleText = kProductTitleText;
+const QString& kSwCodeText = kProductCodeText;
+const QString& kSwDescText = kProductDescriptionText;
 
 // Text slots of the main window.
 constexpr int kSlotBegin = 0;

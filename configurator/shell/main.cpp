@@ -2,6 +2,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "cli/CliMain.h"
 #include "common/ProgramPicture.h"
 #include "common/WindowStyle.h"
 #include "shell/AppWindows.h"
@@ -9,6 +10,8 @@
 #include "state/UComon.h"
 
 int main(int argc, char** argv) {
+    // With arguments the configurator is a command-line program without a window.
+    if (argc > 1) return Run_Command_Line(argc, argv);
     QApplication app(argc, argv);
     QApplication::setWindowIcon(Program_Icon());
     Apply_Program_Font();
