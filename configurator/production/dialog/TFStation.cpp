@@ -18,6 +18,7 @@
 
 #include "common/MessageBoxes.h"
 #include "logic/DeviceType.h"
+#include "production/SeriesStore.h"
 #include "production/StationTexts.h"
 #include "state/UComon.h"
 #include "update/UpdaterCommand.h"
@@ -79,6 +80,9 @@ TFStation::TFStation(AppState& state, QWidget* parent) : QDialog(parent), state_
     L_Firmware->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(L_Firmware);
 
+    L_Next = new QLabel(this);
+    layout->addWidget(L_Next);
+
     L_No_Port = new QLabel(this);
     L_No_Port->setWordWrap(true);
     L_No_Port->hide();
@@ -137,6 +141,7 @@ void TFStation::Load() {
     firmwareConfirmed_ = false;
     Show_Firmware();
     Build_Rows();
+    Show_Next();
 }
 
 void TFStation::Build_Rows() {
@@ -181,13 +186,17 @@ void TFStation::Build_Rows() {
         connect(row->start, &QPushButton::clicked, this, [this, index] { Start_Slot(index); });
         connect(raw->slot.get(), &StationSlot::Phase_Changed, this,
                 [this, raw] { Show_Row(*raw); });
-        connect(raw->slot.get(), &StationSlot::Unit_Taken, this, [this, raw] { Show_Row(*raw); });
+        connect(raw->slot.get(), &StationSlot::Unit_Taken, this, [this, raw] {
+            Show_Row(*raw);
+            Show_Next();
+        });
         connect(raw->slot.get(), &StationSlot::Progress, this,
                 [raw](int percent) { raw->progress->setValue(percent); });
         connect(raw->slot.get(), &StationSlot::Finished, this,
                 [this, raw](const SlotResult& result) {
                     raw->last = result;
                     Show_Row(*raw);
+                    Show_Next();
                 });
         grid->addWidget(row->use, line, 0);
         grid->addWidget(row->unit, line, 1);
@@ -241,6 +250,37 @@ void TFStation::Show_Firmware() {
                             QString::fromLatin1(firmware_.sha256.toHex()));
     if (!firmware_.problem.isEmpty()) text += QStringLiteral(" (") + firmware_.problem + ')';
     L_Firmware->setText(text);
+}
+
+void TFStation::Show_Next() {
+    // Shown from the series file as it stands, less the units this station's slots hold now.
+    Series series;
+    if (!Has_Series(state_.ProjectDir) || !Load_Series(state_.ProjectDir, series).ok() ||
+        series.Empty()) {
+        L_Next->clear();
+        L_Next->hide();
+        return;
+    }
+    std::vector<int> taken;
+    for (const auto& row : Rows) {
+        const SlotPhase phase = row->slot->Phase();
+        const bool holds =
+            phase != SlotPhase::Idle && phase != SlotPhase::Passed && phase != SlotPhase::Failed;
+        if (holds && row->slot->Unit_Index()) taken.push_back(*row->slot->Unit_Index());
+    }
+    const std::optional<int> next = series.Next_Unit(taken);
+    if (!next) {
+        L_Next->setText(state_.text(kSlotNoUnitLeft));
+    } else {
+        const SeriesUnit& unit = series.Unit(*next);
+        QStringList values;
+        for (auto it = unit.values.cbegin(); it != unit.values.cend(); ++it) {
+            values << it.key() + '=' + it.value();
+        }
+        L_Next->setText(state_.text(kSlotSeriesNext).arg(unit.label) + QStringLiteral("   ") +
+                        values.join(QStringLiteral(", ")));
+    }
+    L_Next->show();
 }
 
 bool TFStation::May_Write_Firmware() {

@@ -70,6 +70,7 @@ class TFStation : public QDialog {
     QCheckBox* CB_Backup = nullptr;
     QLabel* L_Firmware = nullptr;
     QLabel* L_No_Port = nullptr;
+    QLabel* L_Next = nullptr;  // the unit the next slot to start takes
     QScrollArea* SA_Slots = nullptr;
     QPushButton* Btn_Start_All = nullptr;
     QPushButton* Btn_Stop = nullptr;
@@ -83,6 +84,7 @@ class TFStation : public QDialog {
     bool May_Write_Firmware();
     bool May_Close();
     void Show_Firmware();
+    void Show_Next();
     void Show_Row(SlotRow& row);
     void Build_Rows();
 
