@@ -473,6 +473,10 @@ constexpr DefaultText kDefaultTexts[] = {
     {1192, "SerialFlasher did not end within %1 s on %2; it may still hold the port."},
     {1193, "SerialFlasher ended with code %1 on port %2."},
     {1194, "The record could not be written: %1"},
+    {1195, "Unit %1: %2"},
+    {1196, "The boxes hold the address the unit answers on now; the update gives it the values above."},
+    {1197, "Did LanFlasher update unit %1 without an error? Yes: its values are spent and the next update takes the next unit. No: the unit keeps its values for the retry."},
+    {1198, "failed, as the user answered"},
 };
 // clang-format on
 

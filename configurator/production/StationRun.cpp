@@ -16,6 +16,7 @@
 #include "production/StationReasons.h"
 #include "production/StationTexts.h"
 #include "production/UnitImages.h"
+#include "production/UnitValues.h"
 #include "state/UComon.h"
 #include "update/PortProblem.h"
 #include "update/ProgramStart.h"
@@ -35,14 +36,6 @@ bool Writes_Firmware(int optionIndex) {
 }
 bool Writes_Configuration(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kConfigurationOnly;
-}
-
-QString Values_Text(const SeriesUnit& unit) {
-    QStringList parts;
-    for (const QString& key : Series_Keys()) {
-        if (unit.values.contains(key)) parts << key + '=' + unit.values.value(key);
-    }
-    return parts.join(';');
 }
 
 // The backup file for this run: a second run on the port within the same second gets a
@@ -122,7 +115,7 @@ OpResult StationSlot::Prepare_Unit(QString& unitDir) {
     }
     unitIndex_ = claim->index;
     unitLabel_ = claim->unit.label;
-    unitValues_ = Values_Text(claim->unit);
+    unitValues_ = Unit_Values_Text(claim->unit);
     Series series;
     OpResult built = Load_Series(projectDir_, series);
     if (built.ok()) built = Build_Unit_Images(projectDir_, series, claim->index);

@@ -23,6 +23,10 @@
 #include "production/Backups.h"
 #include "production/FirmwareInfo.h"
 #include "production/RunRecord.h"
+#include "production/SeriesStore.h"
+#include "production/UnitImages.h"
+#include "production/UnitValues.h"
+#include "settings/ParGenFile.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/IpAddress.h"
@@ -41,6 +45,7 @@ constexpr int kAddressPanelHeight = 49;
 constexpr int kOptionsPanelHeight = 72;
 constexpr int kSearchPanelHeight = 184;
 constexpr int kFirmwarePanelHeight = 64;
+constexpr int kUnitPanelHeight = 54;
 
 constexpr int kAddressBoxLefts[4] = {35, 91, 147, 203};
 constexpr int kAddressDotLefts[3] = {83, 139, 193};
@@ -87,6 +92,11 @@ constexpr int kSlotFirmwareSha = 1176;    // "SHA-256: %1"
 constexpr int kSlotFirmwareMissing = 1177;
 constexpr int kSlotFirmwareNotOne = 1178;
 constexpr int kSlotConfirmFirmware = 1179;
+constexpr int kSlotNoUnitLeft = 1137;     // the station's words: no unit is left
+constexpr int kSlotUnitShown = 1195;      // "Unit %1: %2": the label, the values
+constexpr int kSlotUnitNote = 1196;       // the boxes hold the address the unit answers on now
+constexpr int kSlotUnitPassedAsk = 1197;  // %1: the unit
+constexpr int kSlotResultUserFailed = 1198;
 // The digits of the firmware's SHA-256 shown; the hint holds all of them.
 constexpr int kShownShaDigits = 16;
 
@@ -98,6 +108,11 @@ QFrame* Make_Panel(QWidget* parent, int height) {
     panel->setFrameShape(QFrame::NoFrame);
     panel->resize(kClientWidth, height);
     return panel;
+}
+
+// The values of the open configuration that a unit's own values are put over.
+ParGenValues Configuration_Values(const AppState& state) {
+    return Read_ParGen_Values(ParGenFile::Load(state.ParGenFile));
 }
 
 // `path`, or when a file of that name is there (an update within the same second), the
@@ -143,6 +158,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     Create_Serial_Panel();
     Create_Search_Panel();
     Create_Firmware_Panel();
+    Create_Unit_Panel();
 
     Com_Ports = Get_Com_Ports;
     Ping = Make_System_Echo();
@@ -211,6 +227,45 @@ void TFBoot::Create_Firmware_Panel() {
     CB_Backup->setGeometry(16, 2, 401, 17);
     L_Firmware = Make_Label(P_Firmware, 16, 24, LabelLook::Plain);
     L_Firmware_Sha = Make_Label(P_Firmware, 16, 42, LabelLook::Plain);
+}
+
+// The next unit of the series, above the address the unit answers on now.
+void TFBoot::Create_Unit_Panel() {
+    P_Unit = Make_Panel(this, kUnitPanelHeight);
+    L_Unit = Make_Label(P_Unit, 16, 4, LabelLook::Bold);
+    L_Unit_Note = new QLabel(P_Unit);
+    L_Unit_Note->setTextFormat(Qt::PlainText);
+    L_Unit_Note->setWordWrap(true);
+    L_Unit_Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    L_Unit_Note->setGeometry(16, 22, kClientWidth - 32, kUnitPanelHeight - 24);
+}
+
+// Shows the next open unit of the open configuration's series in the Ethernet form, or that
+// none is left, or why the series cannot be read. Returns whether the form has a series.
+bool TFBoot::Show_Series_Unit() {
+    P_Unit->hide();
+    if (state_.ProjectDir.isEmpty() || !Has_Series(state_.ProjectDir)) return false;
+    Series series;
+    const OpResult loaded = Load_Series(state_.ProjectDir, series);
+    QString text;
+    QString note;
+    bool warn = true;
+    if (!loaded.ok()) {
+        text = Result_Text(state_, loaded);
+    } else if (const std::optional<int> next = series.Next_Unit(); !next) {
+        text = state_.text(kSlotNoUnitLeft);
+    } else {
+        const SeriesUnit& unit = series.Unit(*next);
+        text = state_.text(kSlotUnitShown)
+                   .arg(unit.label, Unit_Values_Shown(unit, Configuration_Values(state_)));
+        note = state_.text(kSlotUnitNote);
+        warn = false;
+    }
+    Set_Label_Text(L_Unit, text);
+    L_Unit->setStyleSheet(warn ? QStringLiteral("color: #b00000;") : QString());
+    L_Unit_Note->setText(note);
+    Set_Hint(L_Unit, text);
+    return true;
 }
 
 // The device list is never shown; only Set_Lang touches it.
@@ -327,14 +382,15 @@ void TFBoot::Stack_Panels(const std::vector<QFrame*>& panels) {
 void TFBoot::FormShow() {
     Set_Lang();
     Set_Label_Text(L_SW_Code, state_.SwCodeText);
-    for (QFrame* panel : {P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Firmware}) {
+    for (QFrame* panel : {P_Unit, P_IP_Address, P_Eth_Search, P_Options, P_Serial, P_Firmware}) {
         panel->hide();
     }
 
     if (Form_Type == int(Form::Serial)) {
         Stack_Panels({P_Serial, P_Options, P_Firmware});
         Set_Tab_Order(
-            {P_Title, P_Serial, P_Options, P_Firmware, P_Button, P_IP_Address, P_Eth_Search});
+            {P_Title, P_Serial, P_Options, P_Firmware, P_Button, P_Unit, P_IP_Address,
+             P_Eth_Search});
         CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
         CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
         CB_Backup->setChecked(state_.BackupBeforeOverwrite);
@@ -343,9 +399,13 @@ void TFBoot::FormShow() {
         if (Can_Take_Focus(CB_COM_Port)) CB_COM_Port->setFocus();
     } else {
         // The never-shown device list keeps its place in the order without taking room.
-        Stack_Panels({P_IP_Address, P_Options});
-        Set_Tab_Order(
-            {P_Title, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial, P_Firmware});
+        if (Show_Series_Unit()) {
+            Stack_Panels({P_Unit, P_IP_Address, P_Options});
+        } else {
+            Stack_Panels({P_IP_Address, P_Options});
+        }
+        Set_Tab_Order({P_Title, P_Unit, P_IP_Address, P_Eth_Search, P_Options, P_Button, P_Serial,
+                       P_Firmware});
         QString fields[4];
         if (!state_.LastIpAddress.isEmpty() &&
             Check_IP_Address(state_.LastIpAddress, fields[0], fields[1], fields[2], fields[3])) {
@@ -417,12 +477,16 @@ bool TFBoot::Send_Ping() {
 }
 
 OpResult TFBoot::Compile_XML_Parameter_New_Boot() {
+    return Compile_XML_Parameter_New_Boot(state_.ProjectDir);
+}
+
+OpResult TFBoot::Compile_XML_Parameter_New_Boot(const QString& projectDir) {
     JobSettings job;
     job.ipAddress = Typed_Address();
     job.optionIndex = CB_Update_Options->currentIndex();
     job.readBack = CB_Update_Option_Read_Back->isChecked();
     job.masterDir = state_.MasterDir;
-    job.projectDir = state_.ProjectDir;
+    job.projectDir = projectDir;
     return Write_Job_File(Job_File_Path(state_.AppDir), job);
 }
 
@@ -507,6 +571,21 @@ void TFBoot::Record(const HistoryRow& row) {
 }
 
 void TFBoot::Update_By_Ethernet() {
+    // With a series, an update that writes the configuration writes the next unit's own. A
+    // series that cannot be read, or has no unit left, starts nothing, not even the check.
+    const bool forUnit = CB_Update_Options->currentIndex() != kFirmwareOnly &&
+                         !state_.ProjectDir.isEmpty() && Has_Series(state_.ProjectDir);
+    if (forUnit) {
+        Series series;
+        if (const OpResult loaded = Load_Series(state_.ProjectDir, series); !loaded.ok()) {
+            Show_Failure(this, state_, loaded);
+            return;
+        }
+        if (!series.Next_Unit()) {
+            Messages().Warning(this, state_.text(kSlotNoUnitLeft));
+            return;
+        }
+    }
     const bool answered = Send_Ping();
     // The dialog may have been closed while the check ran: then nothing is started.
     if (!isVisible()) return;
@@ -523,6 +602,11 @@ void TFBoot::Update_By_Ethernet() {
     state_.LastIpAddress = Typed_Address();
     state_.UpdateOptionIndex = CB_Update_Options->currentIndex();
     state_.ReadBack = CB_Update_Option_Read_Back->isChecked();
+    if (forUnit) {
+        Update_Series_Unit_By_Ethernet();
+        if (isVisible()) FormShow();  // the next unit, and the address as it was typed
+        return;
+    }
     if (const OpResult written = Compile_XML_Parameter_New_Boot(); !written.ok()) {
         Show_Failure(this, state_, written);
         return;
@@ -545,5 +629,64 @@ void TFBoot::Update_By_Ethernet() {
                   0);
     row.seconds = clock.elapsed() / 1000.0;
     row.result = state_.text(kSlotResultStarted);
+    Record(row);
+}
+
+// Claims the next unit of the series, compiles its own images into its folder, writes the job
+// file for that folder and runs LanFlasher. LanFlasher tells its outcome only in its own window,
+// so the user says whether the unit passed: then its values are spent; else, and when LanFlasher
+// did not end within the wait, the unit keeps them for the retry.
+void TFBoot::Update_Series_Unit_By_Ethernet() {
+    const QString address = Typed_Address();
+    std::optional<UnitClaim> claim;
+    if (const OpResult claimed = Claim_Next_Unit(state_.ProjectDir, address, claim);
+        !claimed.ok()) {
+        Show_Failure(this, state_, claimed);
+        return;
+    }
+    if (!claim) {
+        Messages().Warning(this, state_.text(kSlotNoUnitLeft));
+        return;
+    }
+    const auto give_back = [&](bool passed) {
+        const OpResult released = Release_Unit(state_.ProjectDir, claim->index, passed,
+                                               QDateTime::currentDateTime(), address);
+        if (!released.ok()) Show_Failure(this, state_, released);
+    };
+    const QString unitDir = Unit_Folder(state_.ProjectDir, claim->index);
+    Series series;
+    OpResult ready = Load_Series(state_.ProjectDir, series);
+    if (ready.ok()) ready = Build_Unit_Images(state_.ProjectDir, series, claim->index);
+    if (ready.ok()) ready = Compile_XML_Parameter_New_Boot(unitDir);
+    if (!ready.ok() || !Start_Program) {
+        give_back(false);
+        if (!ready.ok()) Show_Failure(this, state_, ready);
+        return;
+    }
+
+    HistoryRow row;
+    row.when = QDateTime::currentDateTime();
+    row.operation = QString::fromLatin1(kOperationUpdate);
+    row.port = address;
+    row.unit = claim->unit.label;
+    row.values = Unit_Values_Text(claim->unit);
+    if (CB_Update_Options->currentIndex() != kConfigurationOnly) {
+        row.firmwareSha256 = Firmware_Sha256(state_, UpdateForm::Ethernet);
+    }
+    row.bankSha256 = File_Sha256(QDir(unitDir).filePath(QStringLiteral("bin/bankK.bin")));
+    row.options = Update_Options_Text(Update_Options(QString()), false);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<int> ended = Start_Program(
+        Updater_Program(state_.AppDir, QStringLiteral("LanFlasher")), ProgramArguments(), 0);
+    row.seconds = clock.elapsed() / 1000.0;
+    bool passed = false;
+    if (!ended) {
+        row.result = state_.text(kSlotResultNoEnd);
+    } else {
+        passed = Messages().Confirm(this, state_.text(kSlotUnitPassedAsk).arg(row.unit));
+        row.result = state_.text(passed ? kSlotResultPassed : kSlotResultUserFailed);
+    }
+    give_back(passed);
     Record(row);
 }

@@ -40,6 +40,8 @@ class TFBoot : public QDialog {
     // Writes the job file LanFlasher.xml in the program folder from the dialog's
     // controls. Returns an empty text, or a message naming the file.
     OpResult Compile_XML_Parameter_New_Boot();
+    // The same for the configuration folder `projectDir` (a series unit's own folder).
+    OpResult Compile_XML_Parameter_New_Boot(const QString& projectDir);
 
     void FormShow();
     void Btn_UpdateClick();
@@ -88,6 +90,10 @@ class TFBoot : public QDialog {
     QCheckBox* CB_Backup = nullptr;
     QLabel* L_Firmware = nullptr;
     QLabel* L_Firmware_Sha = nullptr;
+    // The Ethernet form's next unit of the open configuration's series (shown only with one).
+    QFrame* P_Unit = nullptr;
+    QLabel* L_Unit = nullptr;
+    QLabel* L_Unit_Note = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +115,9 @@ class TFBoot : public QDialog {
     void Show_Firmware_Facts();
     bool Firmware_Accepted();
     void Record(const HistoryRow& row);
+    void Create_Unit_Panel();
+    bool Show_Series_Unit();
+    void Update_Series_Unit_By_Ethernet();
 
     AppState& state_;
     bool updating_ = false;     // a check or an update is running
