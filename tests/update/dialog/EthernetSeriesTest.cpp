@@ -88,7 +88,9 @@ struct EthernetSeries : ::testing::Test {
     std::vector<HistoryRow> Rows() const {
         std::vector<HistoryRow> rows;
         const QString file = QDir(state.ProjectDir).filePath("history.csv");
-        if (QFile::exists(file)) EXPECT_TRUE(Read_History(file, rows).ok());
+        if (QFile::exists(file)) {
+            EXPECT_TRUE(Read_History(file, rows).ok());
+        }
         return rows;
     }
 
