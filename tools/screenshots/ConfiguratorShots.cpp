@@ -18,9 +18,11 @@
 
 #include "ShotFolder.h"
 #include "StationShots.h"
+#include "common/AtomicFile.h"
 #include "image/USaveBincc.h"
 #include "logic/ReadConfiguration.h"
 #include "logic/VerifyConfiguration.h"
+#include "production/SeriesStore.h"
 #include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
 #include "settings/dialog/CategoryPanel.h"
@@ -134,6 +136,35 @@ bool Shoot_Settings(const ShotFolder& shots) {
     return ok;
 }
 
+// The Ethernet form with a series of three addresses, two units passed: the third is next.
+bool Shoot_Ethernet_Series(const ShotFolder& shots) {
+    AppState& state = App();
+    QFile parGen(state.ParGenFile);
+    const QByteArray before = parGen.open(QIODevice::ReadOnly) ? parGen.readAll() : QByteArray();
+    parGen.close();
+    ParGenValues values = ParGen_Defaults_Without_File();
+    values[QStringLiteral("Device_Type_Type")] = QStringLiteral("1");
+    values[QStringLiteral("Ethernet_IP1")] = QStringLiteral("192");
+    values[QStringLiteral("Ethernet_IP2")] = QStringLiteral("168");
+    values[QStringLiteral("Ethernet_IP3")] = QStringLiteral("1");
+    bool ok = Write_ParGen_File(state.ParGenFile, ParGen_Pairs(values)).ok();
+    Series series = Series::Counted({{QStringLiteral("Ethernet_IP4"), 11, 1}}, 3);
+    const QDateTime passed(QDate(2026, 11, 20), QTime(10, 0));
+    series.Mark_Passed(0, passed);
+    series.Mark_Passed(1, passed.addSecs(240));
+    ok &= Save_Series(state.ProjectDir, series).ok();
+    FBoot->Form_Type = 1;
+    ok &= shots.Save(FBoot, "update_ethernet_series");
+    FBoot->hide();
+    ok &= QFile::remove(Series_File(state.ProjectDir));
+    if (!before.isEmpty()) {
+        ok &= Write_File_Atomically(state.ParGenFile, before).ok();
+    } else {
+        QFile::remove(state.ParGenFile);
+    }
+    return ok;
+}
+
 bool Shoot_Update_Forms(const ShotFolder& shots) {
     FBoot->Com_Ports = [] { return kShownPorts; };
     // A firmware file in MASTER, so that its facts are shown; dated, so that the picture
@@ -150,6 +181,7 @@ bool Shoot_Update_Forms(const ShotFolder& shots) {
     FBoot->Form_Type = 1;
     ok &= shots.Save(FBoot, "update_ethernet");
     FBoot->hide();
+    ok &= Shoot_Ethernet_Series(shots);
     return ok;
 }
 

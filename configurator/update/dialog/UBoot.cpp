@@ -388,9 +388,8 @@ void TFBoot::FormShow() {
 
     if (Form_Type == int(Form::Serial)) {
         Stack_Panels({P_Serial, P_Options, P_Firmware});
-        Set_Tab_Order(
-            {P_Title, P_Serial, P_Options, P_Firmware, P_Button, P_Unit, P_IP_Address,
-             P_Eth_Search});
+        Set_Tab_Order({P_Title, P_Serial, P_Options, P_Firmware, P_Button, P_Unit, P_IP_Address,
+                       P_Eth_Search});
         CB_Update_Options->setCurrentIndex(state_.UpdateOptionIndex);
         CB_Update_Option_Read_Back->setChecked(state_.ReadBack);
         CB_Backup->setChecked(state_.BackupBeforeOverwrite);

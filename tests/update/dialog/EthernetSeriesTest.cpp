@@ -228,8 +228,8 @@ TEST_F(EthernetSeries, TheAnswerSpendsOrKeepsTheUnitAndTheRecordSaysSo) {
         messages.confirmAnswer = false;
         Update();
         ASSERT_EQ(jobs.size(), 2u);
-        EXPECT_EQ(jobs[1], Job_For(state, "192.168.1.250",
-                                   Unit_Folder(state.ProjectDir, c.spent ? 1 : 0)));
+        EXPECT_EQ(jobs[1],
+                  Job_For(state, "192.168.1.250", Unit_Folder(state.ProjectDir, c.spent ? 1 : 0)));
     }
 }
 
@@ -271,7 +271,10 @@ TEST_F(EthernetSeries, AUnitThatCannotBePreparedIsGivenBackAndNothingStarts) {
          },
          557},
         {"a unit's address out of range",
-         [](EthernetSeries& f) { f.Save(Series::Counted({{"Ethernet_IP4", 254, 1}}, 3)); }, 1111},
+         [](EthernetSeries& f) {
+             f.Save(Series::Counted({{"Ethernet_IP4", 254, 1}}, 3));
+         },
+         1111},
         {"the job file cannot be written",
          [](EthernetSeries& f) { QDir().mkpath(Job_File_Path(f.state.AppDir)); }, -1},
     };
