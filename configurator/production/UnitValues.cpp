@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "settings/ParGenFile.h"
+
 namespace {
 
 const QString kIpKeys[4] = {QStringLiteral("Ethernet_IP1"), QStringLiteral("Ethernet_IP2"),
@@ -31,4 +33,8 @@ QString Unit_Values_Shown(const SeriesUnit& unit, const ParGenValues& base) {
         parts << key + QStringLiteral(" = ") + unit.values.value(key);
     }
     return parts.join(QStringLiteral(", "));
+}
+
+QString Unit_Values_Shown(const SeriesUnit& unit, const QString& parGenFile) {
+    return Unit_Values_Shown(unit, Read_ParGen_Values(ParGenFile::Load(parGenFile)));
 }

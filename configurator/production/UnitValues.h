@@ -13,3 +13,6 @@ QString Unit_Values_Text(const SeriesUnit& unit);
 // shown whole (its other parts from the configuration's `base` values) when the unit varies any
 // part of it; the device IDs the unit varies follow.
 QString Unit_Values_Shown(const SeriesUnit& unit, const ParGenValues& base);
+
+// The same over the values of the parameter file `parGenFile` (the open configuration's).
+QString Unit_Values_Shown(const SeriesUnit& unit, const QString& parGenFile);

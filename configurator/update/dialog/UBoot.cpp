@@ -1,5 +1,7 @@
 #include "update/dialog/UBoot.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,7 +28,6 @@
 #include "production/SeriesStore.h"
 #include "production/UnitImages.h"
 #include "production/UnitValues.h"
-#include "settings/ParGenFile.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
 #include "update/IpAddress.h"
@@ -45,7 +46,7 @@ constexpr int kAddressPanelHeight = 49;
 constexpr int kOptionsPanelHeight = 72;
 constexpr int kSearchPanelHeight = 184;
 constexpr int kFirmwarePanelHeight = 64;
-constexpr int kUnitPanelHeight = 54;
+constexpr int kUnitPanelHeight = 30;  // at least
 
 constexpr int kAddressBoxLefts[4] = {35, 91, 147, 203};
 constexpr int kAddressDotLefts[3] = {83, 139, 193};
@@ -108,11 +109,6 @@ QFrame* Make_Panel(QWidget* parent, int height) {
     panel->setFrameShape(QFrame::NoFrame);
     panel->resize(kClientWidth, height);
     return panel;
-}
-
-// The values of the open configuration that a unit's own values are put over.
-ParGenValues Configuration_Values(const AppState& state) {
-    return Read_ParGen_Values(ParGenFile::Load(state.ParGenFile));
 }
 
 // `path`, or when a file of that name is there (an update within the same second), the
@@ -234,10 +230,30 @@ void TFBoot::Create_Unit_Panel() {
     P_Unit = Make_Panel(this, kUnitPanelHeight);
     L_Unit = Make_Label(P_Unit, 16, 4, LabelLook::Bold);
     L_Unit_Note = new QLabel(P_Unit);
-    L_Unit_Note->setTextFormat(Qt::PlainText);
-    L_Unit_Note->setWordWrap(true);
-    L_Unit_Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    L_Unit_Note->setGeometry(16, 22, kClientWidth - 32, kUnitPanelHeight - 24);
+    for (QLabel* label : {L_Unit, L_Unit_Note}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+}
+
+// Puts the unit's line and the note one under the other, each wrapped to the panel's width,
+// and makes the panel as tall as they are.
+void TFBoot::Lay_Out_Unit_Panel() {
+    constexpr int kLeft = 16;
+    constexpr int kTop = 4;
+    constexpr int kGap = 4;
+    const int width = kClientWidth - 2 * kLeft;
+    const int unitHeight = L_Unit->heightForWidth(width);
+    L_Unit->setGeometry(kLeft, kTop, width, unitHeight);
+    int bottom = kTop + unitHeight;
+    L_Unit_Note->setVisible(!L_Unit_Note->text().isEmpty());
+    if (L_Unit_Note->isVisibleTo(P_Unit)) {
+        const int noteHeight = L_Unit_Note->heightForWidth(width);
+        L_Unit_Note->setGeometry(kLeft, bottom + kGap, width, noteHeight);
+        bottom += kGap + noteHeight;
+    }
+    P_Unit->resize(kClientWidth, std::max(kUnitPanelHeight, bottom + 2 * kGap));
 }
 
 // Shows the next open unit of the open configuration's series in the Ethernet form, or that
@@ -256,15 +272,15 @@ bool TFBoot::Show_Series_Unit() {
         text = state_.text(kSlotNoUnitLeft);
     } else {
         const SeriesUnit& unit = series.Unit(*next);
-        text = state_.text(kSlotUnitShown)
-                   .arg(unit.label, Unit_Values_Shown(unit, Configuration_Values(state_)));
+        text =
+            state_.text(kSlotUnitShown).arg(unit.label, Unit_Values_Shown(unit, state_.ParGenFile));
         note = state_.text(kSlotUnitNote);
         warn = false;
     }
-    Set_Label_Text(L_Unit, text);
+    L_Unit->setText(text);
     L_Unit->setStyleSheet(warn ? QStringLiteral("color: #b00000;") : QString());
     L_Unit_Note->setText(note);
-    Set_Hint(L_Unit, text);
+    Lay_Out_Unit_Panel();
     return true;
 }
 

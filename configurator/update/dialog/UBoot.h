@@ -117,6 +117,7 @@ class TFBoot : public QDialog {
     void Record(const HistoryRow& row);
     void Create_Unit_Panel();
     bool Show_Series_Unit();
+    void Lay_Out_Unit_Panel();
     void Update_Series_Unit_By_Ethernet();
 
     AppState& state_;

@@ -336,6 +336,11 @@ TEST_F(EthernetSeries, ADamagedSeriesFileStartsNothing) {
         Show();
         EXPECT_TRUE(dialog->P_Unit->isVisible());
         EXPECT_FALSE(dialog->L_Unit->text().startsWith("Unit "));
+        // The reason, with its long path, is wrapped inside the form above the address.
+        EXPECT_LE(dialog->L_Unit->geometry().right(), dialog->width());
+        EXPECT_LE(dialog->P_Unit->geometry().bottom(), dialog->P_IP_Address->y());
+        EXPECT_GE(dialog->L_Unit->height(),
+                  dialog->L_Unit->heightForWidth(dialog->L_Unit->width()));
         Update();
         EXPECT_TRUE(started.isEmpty());
         EXPECT_EQ(requests->Requests(), 0u);
