@@ -300,8 +300,6 @@ void StationSlot::Ended(int exitCode, QProcess::ExitStatus status) {
     result.seconds = clock_.elapsed() / 1000.0;
     result.unitIndex = unitIndex_;
     result.unitLabel = unitLabel_;
-    // The file SerialFlasher said it kept; a file asked for that it did not name is taken
-    // only when it is there.
     // Only the file it was asked for counts, and only when it is there: a line naming another
     // file is not taken for a backup.
     QString backup = backupSaved_;
