@@ -343,7 +343,7 @@ void TFBoot::Show_Firmware_Facts() {
             L_Firmware,
             state_.text(kSlotFirmwareFacts).arg(name, QString::number(info.size), info.problem));
     } else {
-        const QString date = QLocale().toString(info.modified, QLocale::ShortFormat);
+        const QString date = info.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         const QString facts =
             info.looksLikeText
                 ? state_.text(kSlotFirmwareNotOne).arg(name)
