@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Interruption.h"
 #include "JsonEvents.h"
 #include "Unit1.h"
 #include "Usage.h"
+#include "common/Interruption.h"
 #include "common/MessageBoxes.h"
 
 int Run_Serial_Flasher(const QStringList& arguments) {

@@ -1,13 +1,12 @@
-#include <signal.h>
-
 #include <cstdio>
 
 #include "cli/CliConsole.h"
+#include "common/Interruption.h"
 
 void Attach_Console() {
     // Output into a pipe whose reader has gone (| head -1) is no reason to end: an update
     // that is running goes on, and its record is written.
-    ::signal(SIGPIPE, SIG_IGN);
+    Survive_Closed_Output();
 }
 
 void Write_Console_Line(const QString& text, bool error) {

@@ -11,8 +11,8 @@
 
 #include "cli/CliExitCodes.h"
 #include "cli/HeadlessState.h"
-#include "cli/StopSignals.h"
 #include "common/HistoryFile.h"
+#include "common/Interruption.h"
 #include "logic/DeviceReading.h"
 #include "logic/DeviceType.h"
 #include "logic/VerifyConfiguration.h"
@@ -239,7 +239,7 @@ int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out
         // A stop from outside ends each SerialFlasher as the station's Stop does: the slots
         // still finish, give their units back and write their rows.
         QObject stopContext;
-        (void)Watch_For_Stop(&stopContext, [&runs] {
+        (void)Watch_For_Interruption(&stopContext, [&runs] {
             for (PortRun& run : runs) {
                 if (run.slot->Running()) run.slot->Stop();
             }
@@ -250,6 +250,8 @@ int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out
         QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
         bound.start(StationSlot::kDefaultTimeLimitMs + kSlotEndGraceMs);
         loop.exec();
+        // The watch lets go of the context before it goes.
+        Interruption_Handled();
         for (PortRun& run : runs) {
             if (run.failure.isEmpty() && !run.result) {
                 run.code = kCliFlasherNotRun;

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <atomic>
 
-#include "Interruption.h"
+#include "common/Interruption.h"
 
 namespace {
 
@@ -16,9 +16,10 @@ std::function<void()> request;  // set once, before the handler is installed
 HANDLE handled = nullptr;
 
 BOOL WINAPI On_Console_Event(DWORD type) {
-    if (QObject* context = target.load()) {
-        QMetaObject::invokeMethod(context, request, Qt::QueuedConnection);
-    }
+    QObject* context = target.load();
+    // Once the run has let go, the system's own handling ends the program.
+    if (context == nullptr) return FALSE;
+    QMetaObject::invokeMethod(context, request, Qt::QueuedConnection);
     // After a close, log-off or shut-down the program is ended once this returns.
     if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT) {
         WaitForSingleObject(handled, kCloseCleanupMs);

@@ -1,18 +1,20 @@
-// The signal handler only writes a byte into a pipe, which is all a handler may safely do;
-// the event loop reads it.
+// Termination signals reach the event loop through a pipe: the signal handler only writes a
+// byte, which is all a handler may safely do.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
-
 #include <QSocketNotifier>
 #include <cerrno>
 
-#include "cli/StopSignals.h"
+#include "common/Interruption.h"
 
 namespace {
 
 int wakePipe[2] = {-1, -1};
 
+// The signals that end a run, and whether one that is ignored when the program starts stays
+// ignored: `nohup` ignores SIGHUP, a script's background job SIGINT, so that the program
+// outlives its terminal or the script's Ctrl+C. SIGTERM is how tools ask a program to end.
 struct Watched {
     int signal;
     bool keepIgnored;
@@ -37,7 +39,7 @@ void On_Signal(int) {
 
 }  // namespace
 
-bool Watch_For_Stop(QObject* context, std::function<void()> onRequest) {
+bool Watch_For_Interruption(QObject* context, std::function<void()> onRequest) {
     if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context,
@@ -56,4 +58,11 @@ bool Watch_For_Stop(QObject* context, std::function<void()> onRequest) {
         if (::sigaction(watched.signal, &action, nullptr) != 0) return false;
     }
     return true;
+}
+
+void Interruption_Handled() {}
+
+void Survive_Closed_Output() {
+    // A write to a pipe whose reader has gone (`| head -1`) then fails with EPIPE instead.
+    ::signal(SIGPIPE, SIG_IGN);
 }
