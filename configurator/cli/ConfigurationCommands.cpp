@@ -1,6 +1,5 @@
 #include "cli/ConfigurationCommands.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 
@@ -11,6 +10,7 @@
 #include "logic/DeviceType.h"
 #include "logic/ProjectFolders.h"
 #include "logic/VersionCheck.h"
+#include "production/RunRecord.h"
 #include "production/Series.h"
 #include "production/SeriesStore.h"
 #include "records/ConfigurationSheet.h"
@@ -38,13 +38,6 @@ QString Series_Column(const AppState& state, const QString& projectDir) {
     if (!next) return state.text(kSlotCliSeriesDone).arg(series.Count());
     return state.text(kSlotCliSeriesNext)
         .arg(QString::number(passed), QString::number(series.Count()), series.Unit(*next).label);
-}
-
-QString Sha256_Of(const QString& path) {
-    const RegularFileRead read = Read_Regular_File(path, 1024 * 1024);
-    if (!read.ok()) return QString();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha256).toHex());
 }
 
 int Open_Or_Say(const CliRequest& request, AppState& state, const CliOutput& out) {
@@ -78,7 +71,7 @@ int Run_Compile(const CliRequest& request, AppState& state, const CliOutput& out
     for (const char* name : {"bank.bin", "bankK.bin"}) {
         const QString file =
             QDir(state.ProjectDir).filePath(QStringLiteral("bin/") + QLatin1String(name));
-        const QString sha = Sha256_Of(file);
+        const QString sha = File_Sha256(file);
         if (sha.isEmpty()) {
             out.error(state.text(kSlotFileCannotBeRead)
                           .arg(QDir::toNativeSeparators(file), state.text(kSlotReasonUnreadable)));

@@ -6,6 +6,7 @@
 #include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "state/UComon.h"
+#include "update/PortProblem.h"
 #include "update/UpdaterCommand.h"
 
 namespace {
@@ -15,10 +16,7 @@ constexpr qint64 kMaxHashedBytes = 16 * 1024 * 1024;
 // The slot of "No configuration is open."
 constexpr int kSlotNoConfigurationOpen = 1172;
 
-constexpr int kExitNoDevice = 3;
 constexpr int kExitDiffers = 6;
-constexpr int kExitNotPermitted = 8;
-constexpr int kExitPortBusy = 9;
 
 }  // namespace
 
@@ -93,9 +91,9 @@ QString Exit_Result_Text(const AppState& state, std::optional<int> exitCode) {
     switch (*exitCode) {
         case 0:
             return state.text(kSlotResultPassed);
-        case kExitNoDevice:
-        case kExitNotPermitted:
-        case kExitPortBusy:
+        case kSerialFlasherNoDevice:
+        case kSerialFlasherNoPermission:
+        case kSerialFlasherPortInUse:
             return state.text(kSlotResultNoDevice);
         case kExitDiffers:
             return state.text(kSlotResultDiffers);
