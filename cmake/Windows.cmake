@@ -1,5 +1,5 @@
 # Building for Windows on a Linux machine: the programs and tests run under Wine.
-# CMake prepends the runner to every build-time tool and every test of the build.
+# CMake prepends a runner to every build-time tool and every test of the build.
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX))
   return()
 endif()
@@ -18,4 +18,11 @@ set(WINE_RUNNER ${CMAKE_BINARY_DIR}/wine_run.sh)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_run.sh.in ${WINE_RUNNER} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_RUNNER})
+# Tests and build-time tools go through a runner that starts a program again when Wine
+# ended before the program began (cmake/wine_test_run.sh.in).
+set(WINE_START_NOTES ${CMAKE_BINARY_DIR}/Testing/wine_start_retries.log)
+set(WINE_TEST_RUNNER ${CMAKE_BINARY_DIR}/wine_test_run.sh)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_test_run.sh.in ${WINE_TEST_RUNNER} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_TEST_RUNNER})

@@ -6,6 +6,10 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export LINUX_BUILD="${LINUX_BUILD:-$ROOT/build}"
+# Starts of a test program or build-time tool that Wine ended before the program began
+# (build-windows/wine_test_run.sh starts them again), reported at the end.
+notes="$ROOT/build-windows/Testing/wine_start_retries.log"
+rm -f "$notes"
 "$ROOT/scripts/build_windows.sh"
 status=$?
 if [ $status -eq 3 ]; then
@@ -27,3 +31,10 @@ trap 'release_wine_desktop; wineserver -k >/dev/null 2>&1' EXIT
 hold_wine_desktop "$ROOT/build-windows/tests/wine_desktop_holder.exe" ./wine_run.sh ||
     echo "Going on without it: a Windows program of the tests may hang until its time-out."
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+status=$?
+if [ -s "$notes" ]; then
+    echo "Wine ended $(wc -l <"$notes") program start(s) before the program began; each was" \
+         "started again ($notes):"
+    cat "$notes"
+fi
+exit $status

@@ -34,8 +34,8 @@ TEST(LanguageDefaults, TableHoldsTheBuiltInTexts) {
     AppState state;
     state.LangTexts = QStringList{"left over"};
     Load_Default_Texts(state);
-    ASSERT_EQ(state.LangTexts.size(), 1200);
-    EXPECT_EQ(state.LangTextCount, 1200);
+    ASSERT_EQ(state.LangTexts.size(), 1220);
+    EXPECT_EQ(state.LangTextCount, 1220);
     const struct {
         int slot;
         const char* text;
@@ -156,7 +156,7 @@ TEST_F(LanguageFolder, NoLanguageFileKeepsTheDefaults) {
         Load_Language(state_);
         EXPECT_EQ(state_.LanguageName, "English");
         EXPECT_EQ(state_.LangTexts, defaults_);
-        EXPECT_EQ(state_.LangTextCount, 1200);
+        EXPECT_EQ(state_.LangTextCount, 1220);
     }
 }
 
