@@ -109,6 +109,7 @@ void Tarm_SER::Begin_Transfer(int32_t state, int64_t bytes) {
     blockFailures_ = 0;
     confirmed_ = 0;
     furthest_ = 0;
+    unjudgedEnd_ = 0;
     repeated_ = false;
     lineInDoubt_ = false;
     startFresh_ = true;
@@ -192,6 +193,9 @@ void Tarm_SER::Doubt(int blocks) {
     lineInDoubt_ = true;
     repeated_ = false;
     const int64_t offset = Transfer_Offset(indice_memoria.load(), indice_memoria_start.load());
+    // Replies that the pace could not judge may have been displaced one after another for any
+    // number of blocks: going back a fixed number of blocks would keep some of them.
+    if (unjudgedEnd_ > confirmed_) blocks = kBackToConfirmed;
     const int64_t back =
         std::max(confirmed_, offset - int64_t{blocks} * kBlockSize - (offset % kBlockSize));
     const int64_t target = std::min(offset, std::max<int64_t>(back, 0));
@@ -276,6 +280,7 @@ bool Tarm_SER::Exchange_Block(int32_t state) {
         return false;
     }
     if (onQuietLine && Is_Inert_Text(rx_)) confirmed_ = std::max(confirmed_, offset + kBlockSize);
+    if (!replyJudged_) unjudgedEnd_ = std::max(unjudgedEnd_, offset + kBlockSize);
     return true;
 }
 
@@ -365,7 +370,8 @@ bool Tarm_SER::Too_Early(ReplyPace& pace, qsizetype replyBytes) {
     // tell nothing of the line.
     const qint64 tookNs = frameSent_.nsecsElapsed();
     const qint64 earlyNs = (Buff_Ser.size() + replyBytes) * kNsPerByteAt115200 * 3 / 4;
-    if (pace.samples >= kPaceSamples && pace.fastestNs >= earlyNs && tookNs < earlyNs) return true;
+    replyJudged_ = pace.samples >= kPaceSamples && pace.fastestNs >= earlyNs;
+    if (replyJudged_ && tookNs < earlyNs) return true;
     if (repeated_) return false;
     if (pace.samples == 0 || tookNs < pace.fastestNs) pace.fastestNs = tookNs;
     ++pace.samples;

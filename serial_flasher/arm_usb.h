@@ -213,8 +213,12 @@ class Tarm_SER : public QThread {
     int64_t transferBytes_ = 0;  // bytes covered by the current transfer
     int64_t confirmed_ = 0;      // offset before which every block's reply is beyond doubt
     int64_t furthest_ = 0;       // offset of the furthest block done in this transfer
-    int blockFailures_ = 0;      // failures and doubts since the transfer last got further
-    bool repeated_ = false;      // the current block needed more than one request
+    // End of the furthest block whose reply came before the line's pace could tell a repeated
+    // or late answer by its time: a doubt after it reaches back to the last confirmed block.
+    int64_t unjudgedEnd_ = 0;
+    bool replyJudged_ = false;  // the pace could judge the last reply taken
+    int blockFailures_ = 0;     // failures and doubts since the transfer last got further
+    bool repeated_ = false;     // the current block needed more than one request
     // Replies may still be on their way: swallow them before the next frame.
     bool lineInDoubt_ = false;
     // The next reply follows a quiet line: it and the line after it confirm their block.

@@ -21,9 +21,7 @@ class FakeDevice {
   public:
     using Responder = std::function<QByteArray(const QByteArray& frame, int frameNumber)>;
 
-    ~FakeDevice() {
-        for (std::thread& sender : later_) sender.join();
-    }
+    ~FakeDevice() { Finish_Sending(); }
 
     // Replaces the device's answers; frameNumber counts from 1.
     void Set_Responder(Responder responder) {
@@ -56,13 +54,31 @@ class FakeDevice {
     }
 
     // For a responder only (it runs with the device locked): the bytes arrive `delayMs` later,
-    // as a reply that is late or a reply's tail that comes after a pause.
+    // as a reply that is late or a reply's tail that comes after a pause. As on a line, bytes
+    // arrive in the order of their times (those of one time in the order asked), however late a
+    // loaded machine wakes the sender.
     void Arrive_Later(const QByteArray& bytes, int delayMs) {
-        later_.emplace_back([this, bytes, delayMs] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            Arrive(bytes);
-        });
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        std::lock_guard lock(sendMutex_);
+        pending_.emplace(std::make_pair(due, nextPiece_++), bytes);
+        if (!sender_.joinable()) sender_ = std::thread([this] { Send_Pending(); });
+        sendWake_.notify_all();
     }
+    // Waits until every byte asked for later has arrived (once no frame is written any more).
+    void Finish_Sending() {
+        {
+            std::lock_guard lock(sendMutex_);
+            finishSending_ = true;
+            sendWake_.notify_all();
+        }
+        if (sender_.joinable()) sender_.join();
+        std::lock_guard lock(sendMutex_);
+        finishSending_ = false;
+    }
+    // How much later than asked the latest of those bytes arrived. A loaded machine wakes the
+    // sender late: a run with bytes that came much later than asked did not have the timing
+    // its case describes.
+    int Latest_Lateness_Ms() const { return latestLatenessMs_.load(); }
 
     // For a responder only: the frame being answered is refused, its block not kept.
     void Refuse_This_Frame() { refuseCurrent_ = true; }
@@ -145,7 +161,40 @@ class FakeDevice {
     QByteArray inbound_;
     std::vector<QByteArray> frames_;
     std::map<uint32_t, QByteArray> memory_;
-    std::vector<std::thread> later_;
+    using Clock = std::chrono::steady_clock;
+    // The bytes asked for later, by their time and then the order asked.
+    void Send_Pending() {
+        std::unique_lock lock(sendMutex_);
+        for (;;) {
+            if (pending_.empty()) {
+                if (finishSending_) return;
+                sendWake_.wait(lock);
+                continue;
+            }
+            const auto first = pending_.begin();
+            const Clock::time_point due = first->first.first;
+            if (Clock::now() < due) {
+                sendWake_.wait_until(lock, due);
+                continue;
+            }
+            const QByteArray bytes = first->second;
+            pending_.erase(first);
+            lock.unlock();
+            Arrive(bytes);
+            const int late = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count());
+            if (late > latestLatenessMs_.load()) latestLatenessMs_.store(late);
+            lock.lock();
+        }
+    }
+
+    std::mutex sendMutex_;
+    std::condition_variable sendWake_;
+    std::map<std::pair<Clock::time_point, uint64_t>, QByteArray> pending_;
+    uint64_t nextPiece_ = 0;
+    bool finishSending_ = false;
+    std::thread sender_;
+    std::atomic<int> latestLatenessMs_{0};
 };
 
 class FakeTransport final : public SerialTransport {

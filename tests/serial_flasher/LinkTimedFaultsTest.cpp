@@ -73,7 +73,25 @@ struct Outcome {
     bool right = false;
     qint64 ms = 0;
     size_t frames = 0;
+    int latenessMs = 0;  // how much later than asked the device's latest bytes came
 };
+
+// The device's bytes may come this much later than asked and the case still has its timing
+// (some cases are apart from another by 6 ms).
+constexpr int kTimingToleranceMs = 3;
+
+// Runs a case until its outcome is acceptable, or its device kept the case's timing; a loaded
+// machine that wakes the device late gives a run of another case, which is made again (at
+// most five runs). A run that kept the timing is judged as it came.
+Outcome Judged_Run(const std::function<Outcome()>& run,
+                   const std::function<bool(const Outcome&)>& acceptable) {
+    Outcome outcome;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        outcome = run();
+        if (acceptable(outcome) || outcome.latenessMs <= kTimingToleranceMs) break;
+    }
+    return outcome;
+}
 
 bool Wait_Idle(Tarm_SER& link) {
     QElapsedTimer clock;
@@ -107,6 +125,8 @@ Outcome Write_Through(Fault fault) {
         outcome.right =
             outcome.right && device->Block_At(kFirst + 128 * i) == contents.mid(128 * i, 128);
     outcome.frames = device->Frames().size();
+    device->Finish_Sending();
+    outcome.latenessMs = device->Latest_Lateness_Ms();
     return outcome;
 }
 
@@ -129,6 +149,8 @@ Outcome Read_Through(Fault fault, const std::function<QByteArray(int)>& held) {
     for (int i = 0; i < kBlocks; ++i) expected += held(i);
     outcome.right = Read_File(link.filename) == expected;
     outcome.frames = device->Frames().size();
+    device->Finish_Sending();
+    outcome.latenessMs = device->Latest_Lateness_Ms();
     return outcome;
 }
 
@@ -183,17 +205,23 @@ TEST(LinkTimedFaults, WritesEndWellOnlyOverTheRightBytes) {
          },
          false},
     };
-    const Outcome sound = Write_Through(Sound);
+    const Outcome sound = Judged_Run([] { return Write_Through(Sound); },
+                                     [](const Outcome& o) { return o.ok && o.right; });
     for (const Case& c : cases) {
-        const Outcome outcome = Write_Through(c.fault);
+        // A device's slowness is its own; a tail or a split reply costs the link no wait.
+        const auto fast = [&](const Outcome& o) {
+            return c.fastWithinMs < 0 || o.ms <= 1.5 * (sound.ms + kBlocks * c.fastWithinMs);
+        };
+        const Outcome outcome = Judged_Run(
+            [&] { return Write_Through(c.fault); },
+            [&](const Outcome& o) {
+                return !(o.ok && !o.right) && (!c.mustEndWell || (o.ok && o.right)) && fast(o);
+            });
         EXPECT_FALSE(outcome.ok && !outcome.right) << c.name << ": OK over wrong bytes";
         if (c.mustEndWell) {
             EXPECT_TRUE(outcome.ok && outcome.right) << c.name;
         }
-        // A device's slowness is its own; a tail or a split reply costs the link no wait.
-        if (c.fastWithinMs >= 0) {
-            EXPECT_LE(outcome.ms, 1.5 * (sound.ms + kBlocks * c.fastWithinMs)) << c.name;
-        }
+        EXPECT_TRUE(fast(outcome)) << c.name << ": " << outcome.ms << " ms";
     }
 }
 
@@ -219,6 +247,19 @@ TEST(LinkTimedFaults, ReadsEndWellOnlyOverTheRightBytes) {
              if (number != 6) return Answer{{{sound, soundMs}}, false};
              const QByteArray before = Data_Reply(device.Block_At_Locked(Address_Of(frame) - 128));
              return Answer{{{before, soundMs}, {sound, soundMs + 30}}, false};
+         },
+         Alike_But_Sixth, false},
+        // The first reply a little late, so that the next block's reply comes just before
+        // the second: the replies after it are displaced one by one, each in its own time,
+        // while the line's pace is still being learnt.
+        // A stray "00" after a later reply then shows that something is wrong.
+        {"the previous block's reply once more, the first 8 ms late, \"00\" later",
+         [](FakeDevice& device, const QByteArray& frame, int number, const QByteArray& sound,
+            int soundMs) {
+             if (number == 10) return Answer{{{sound, soundMs}, {"00", soundMs + 2}}, false};
+             if (number != 6) return Answer{{{sound, soundMs}}, false};
+             const QByteArray before = Data_Reply(device.Block_At_Locked(Address_Of(frame) - 128));
+             return Answer{{{before, soundMs + 8}, {sound, soundMs + 30}}, false};
          },
          Alike_But_Sixth, false},
         {"a digit doubled, its extra character 16 ms after the rest",
@@ -267,7 +308,11 @@ TEST(LinkTimedFaults, ReadsEndWellOnlyOverTheRightBytes) {
          Alike_But_Sixth, true},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = Read_Through(c.fault, c.held);
+        const Outcome outcome =
+            Judged_Run([&] { return Read_Through(c.fault, c.held); },
+                       [&](const Outcome& o) {
+                           return !(o.ok && !o.right) && (!c.mustEndWell || (o.ok && o.right));
+                       });
         EXPECT_FALSE(outcome.ok && !outcome.right) << c.name << ": OK over wrong bytes";
         if (c.mustEndWell) {
             EXPECT_TRUE(outcome.ok && outcome.right) << c.name;

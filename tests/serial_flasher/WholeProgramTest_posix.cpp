@@ -223,9 +223,11 @@ TEST_F(WholeProgram, DeviceFaultsThatARetryMendsEndOk) {
         // taken and the other swallowed, never taken for the next block.
         {"data reply 0.6 s late", Late(6, 600), kFaultless + 1},
         {"every firmware data reply 0.6 s late", Late_From(5, 12, 600), kFaultless + 4},
-        // A wrong reply may be the displaced reply to the block before: both are read again.
+        // A wrong reply may be the displaced reply to a block before. This line's replies
+        // come too fast for their times to tell a displaced one: every block after the first
+        // of the transfer (the one that followed a quiet line) is read again.
         {"\"00\" in front of a data reply", Prefixed(7, "00"), kFaultless + 2},
-        {"a data digit doubled", Doubled(8, 100), kFaultless + 2},
+        {"a data digit doubled", Doubled(8, 100), kFaultless + 3},
         {"the last checksum digit doubled", Doubled(12, 257), kFaultless + 1},
     };
     const QByteArray firmwareBytes = Random_Bytes(kFirmware, 13);

@@ -67,7 +67,7 @@ TEST_F(MainWindow, FirstStartThenCloseThenSecondStart) {
     EXPECT_EQ(state.LanguageName, "English");
     EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
     EXPECT_TRUE(state.ReadBack);
-    EXPECT_EQ(state.LangTexts.size(), 1200);
+    EXPECT_EQ(state.LangTexts.size(), 1220);
     EXPECT_FALSE(FFabricoreFirmWare->Timer_Update->isActive());
     EXPECT_EQ(FFabricoreFirmWare->windowTitle(),
               "Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");
@@ -397,7 +397,8 @@ TEST_F(MainWindow, LanguageChangeReachesTheLabels) {
 
 TEST_F(MainWindow, TextsComeFromTheirSlots) {
     Start();
-    for (int i = 0; i < 1200; ++i) state.LangTexts[i] = QStringLiteral("slot %1").arg(i);
+    for (int i = 0; i < state.LangTexts.size(); ++i)
+        state.LangTexts[i] = QStringLiteral("slot %1").arg(i);
     FFabricoreFirmWare->Change_Language();
     TFFabricoreFirmWare* w = FFabricoreFirmWare;
     struct Case {

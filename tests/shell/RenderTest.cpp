@@ -74,7 +74,7 @@ QString As_Shown(const QString& text, Qt::TextFormat format) {
 // boxes. Every text below would be taken for rich text by a label left to guess.
 TEST_F(Rendering, NamesAndTextsAreShownLiterally) {
     Start();
-    for (int slot = 0; slot < 1200; ++slot) {
+    for (int slot = 0; slot < state.LangTexts.size(); ++slot) {
         state.LangTexts[slot] = QStringLiteral("Press &lt;Step 1&gt; %1").arg(slot);
     }
     state.SwCodeText = "<b>ZE</b>";

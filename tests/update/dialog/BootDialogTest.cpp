@@ -585,7 +585,8 @@ TEST_F(BootDialog, MissingUpdaterIsReportedByItsPath) {
 }
 
 TEST_F(BootDialog, TextsComeFromTheirSlots) {
-    for (int i = 0; i < 1200; ++i) state.LangTexts[i] = QStringLiteral("slot %1").arg(i);
+    for (int i = 0; i < state.LangTexts.size(); ++i)
+        state.LangTexts[i] = QStringLiteral("slot %1").arg(i);
     dialog->Form_Type = 1;
     dialog->Set_Lang();
     TFBoot* d = dialog.get();
