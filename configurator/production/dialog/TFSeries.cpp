@@ -354,7 +354,7 @@ void TFSeries::Show_Units() {
             colour = QColor(0, 128, 0);
         } else if (claimed) {
             state = state_.text(claim->ours ? kSlotSeriesClaimedHere : kSlotSeriesClaimed)
-                        .arg(QDir::toNativeSeparators(claim->slot));
+                        .arg(claim->slot);
             colour = QColor(0, 64, 176);
         } else {
             state = Text_Part(state_, kSlotSeriesStates, 0);

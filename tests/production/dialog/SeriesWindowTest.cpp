@@ -176,10 +176,10 @@ QStringList States(const TFSeries& window) {
 // has ended, a refresh shows the unit open again. A pass made meanwhile shows too.
 TEST_F(SeriesWindow, UnitsThatRunningUpdatesHoldAreShownAsSuch) {
     ASSERT_TRUE(Save_Series(state.ProjectDir, Series::Counted({{"Port_0_DevID", 10, 1}}, 3)).ok());
-    ClaimHolder other(state.ProjectDir, "/dev/ttyUSB1");
+    ClaimHolder other(state.ProjectDir, "ttyUSB1");
     ASSERT_EQ(other.index, 0);
     window->Load();
-    EXPECT_EQ(States(*window), QStringList({"being updated (/dev/ttyUSB1)", "open", "open"}));
+    EXPECT_EQ(States(*window), QStringList({"being updated (ttyUSB1)", "open", "open"}));
     EXPECT_EQ(window->L_Next->text(), "Next unit: 2");
     EXPECT_TRUE(window->L_States->isHidden());
 
@@ -188,7 +188,7 @@ TEST_F(SeriesWindow, UnitsThatRunningUpdatesHoldAreShownAsSuch) {
     ASSERT_TRUE(Claim_Next_Unit(state.ProjectDir, "COM4", ours).ok());
     ASSERT_TRUE(ours && ours->index == 1);
     ASSERT_TRUE(Refreshed(*window));
-    EXPECT_EQ(States(*window), QStringList({"being updated (/dev/ttyUSB1)",
+    EXPECT_EQ(States(*window), QStringList({"being updated (ttyUSB1)",
                                             "being updated by this program (COM4)", "open"}));
     EXPECT_EQ(window->L_Next->text(), "Next unit: 3");
     ASSERT_TRUE(
