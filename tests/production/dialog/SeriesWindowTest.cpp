@@ -260,3 +260,22 @@ TEST_F(SeriesWindow, StatesThatCannotBeReadAreSaidInTheWindow) {
         << window->L_States->text().toStdString();
     EXPECT_TRUE(window->L_States->text().contains("series.xml"));
 }
+
+// Shown, the window follows the states by itself, so that a station running alongside is seen.
+TEST_F(SeriesWindow, AShownWindowFollowsTheStatesByItself) {
+    ASSERT_TRUE(Save_Series(state.ProjectDir, Series::Counted({{"Port_0_DevID", 10, 1}}, 2)).ok());
+    window->Load();
+    window->show();
+    const auto row_0_reads = [&](const QString& text) {
+        return StationFixture::Wait_Until(
+            [&] { return window->TW_Units->item(0, 2)->text() == text; }, 10000);
+    };
+    ClaimHolder other(state.ProjectDir, "COM9");
+    ASSERT_EQ(other.index, 0);
+    EXPECT_TRUE(row_0_reads("being updated (COM9)")) << States(*window).join('|').toStdString();
+    EXPECT_EQ(window->L_Next->text(), "Next unit: 2");
+    other.Let_Go();
+    EXPECT_TRUE(row_0_reads("open")) << States(*window).join('|').toStdString();
+    EXPECT_EQ(window->L_Next->text(), "Next unit: 1");
+    window->hide();
+}
