@@ -477,6 +477,10 @@ constexpr DefaultText kDefaultTexts[] = {
     {1196, "The boxes hold the address the unit answers on now; the update gives it the values above."},
     {1197, "Did LanFlasher update unit %1 without an error? Yes: its values are spent and the next update takes the next unit. No: the unit keeps its values for the retry."},
     {1198, "failed, as the user answered"},
+    {1210, "being updated (%1)"},
+    {1211, "being updated by this program (%1)"},
+    {1212, "The units being updated cannot be shown, nor the next unit: %1"},
+    {1213, "The states cannot be read; those shown may be out of date: %1"},
 };
 // clang-format on
 

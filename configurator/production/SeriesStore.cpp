@@ -93,6 +93,11 @@ OpResult Parse_Claims(const QString& path, const QByteArray& bytes, int unitCoun
     if (bytes.isEmpty()) return OpResult::Success();
     if (!bytes.endsWith('\n')) return Unusable(path, QStringLiteral("it ends inside a claim"));
     const QString text = QString::fromUtf8(bytes.left(bytes.size() - 1));
+    // The file is written as UTF-8 without a byte-order mark; bytes that do not come back
+    // the same (a mark in front, bytes that are no UTF-8) are damage.
+    if (text.toUtf8() != bytes.left(bytes.size() - 1)) {
+        return Unusable(path, QStringLiteral("it is not plain UTF-8 text"));
+    }
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList parts = lines[i].split(u'\t');
@@ -107,7 +112,10 @@ OpResult Parse_Claims(const QString& path, const QByteArray& bytes, int unitCoun
         claim.slot = parts[3];
         if (!indexOk || !pidOk || claim.index < 0 || claim.index >= unitCount || claim.pid <= 0 ||
             !claim.when.isValid() || QString::number(claim.index) != parts[0] ||
-            QString::number(claim.pid) != parts[1]) {
+            QString::number(claim.pid) != parts[1] ||
+            // A slot is written without control characters: one there (a CR of a line end
+            // made CR LF, say) is damage.
+            Safe_Slot(claim.slot) != claim.slot) {
             return Unusable(path, where);
         }
         const bool twice =
@@ -301,4 +309,17 @@ OpResult Release_Unit(const QString& projectDir, int index, bool passed, const Q
         locked.claimsChanged = true;
     }
     return locked.claimsChanged ? locked.Save_Claims() : OpResult::Success();
+}
+
+OpResult List_Claims(const QString& projectDir, std::vector<LiveClaim>& claims) {
+    claims.clear();
+    LockedSeries locked(projectDir);
+    if (OpResult taken = locked.Lock(); !taken.ok()) return taken;
+    if (OpResult loaded = locked.Load(); !loaded.ok()) return loaded;
+    // The ended claims dropped by Load stay in the file: the next change drops them.
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (const StoredClaim& claim : locked.claims) {
+        claims.push_back({claim.index, claim.slot, claim.pid == pid});
+    }
+    return OpResult::Success();
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "common/OpResult.h"
 #include "production/Series.h"
@@ -51,3 +52,15 @@ OpResult Claim_Next_Unit(const QString& projectDir, const QString& slot,
 // made on the same unit after a reset is left alone.
 OpResult Release_Unit(const QString& projectDir, int index, bool passed, const QDateTime& when,
                       const QString& slot = QString());
+
+// A unit that a running update holds, as the claims file names it.
+struct LiveClaim {
+    int index = -1;
+    QString slot;       // the update's port or address
+    bool ours = false;  // made by this process
+};
+
+// Lists the claims of running updates, in the file's order, under the lock every change takes
+// (the same bounded wait and failures); claims of ended processes are left out, as a claim
+// leaves them out. A damaged claims file is refused. Changes no file.
+OpResult List_Claims(const QString& projectDir, std::vector<LiveClaim>& claims);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Language slots of the station, its slots' results and the series window (1130 … 1159).
+// Language slots of the station, its slots' results and the series window (1130 … 1159,
+// 1210 … 1213).
 
 #include <QString>
 
@@ -43,6 +44,11 @@ inline constexpr int kSlotSeriesImport = 1156;
 inline constexpr int kSlotSeriesReset = 1157;
 inline constexpr int kSlotSeriesResetAsk = 1158;
 inline constexpr int kSlotUnitSheet = 1159;
+// The series window's states of units that running updates hold.
+inline constexpr int kSlotSeriesClaimed = 1210;           // %1: the update's port or address
+inline constexpr int kSlotSeriesClaimedHere = 1211;       // the same, by this program
+inline constexpr int kSlotSeriesClaimsUnreadable = 1212;  // %1: why
+inline constexpr int kSlotSeriesNotReadAgain = 1213;      // %1: why
 
 // Part `index` of a slot whose text holds several parts separated by "|"; an empty text
 // when the table holds fewer.

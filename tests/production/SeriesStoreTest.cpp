@@ -2,6 +2,7 @@
 // claims of ended runs coming back, passed units spent until a reset, every wait bounded.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <numeric>
 #include <thread>
 
+#include "ClaimHolder.h"
 #include "ProductionTestSupport.h"
 #include "production/SeriesStore.h"
 #include "support/FifoFiles.h"
@@ -331,4 +333,164 @@ TEST(SeriesStore, DamagedClaimsAreRefusedNotForgotten) {
         EXPECT_FALSE(claim);
         EXPECT_NE(Message(claimed).find("series.claims"), std::string::npos) << Message(claimed);
     }
+}
+
+namespace {
+
+// A pid no process has: above Linux's largest and not a multiple of 4, as Windows' are.
+constexpr qint64 kEndedPid = 2147483001;
+
+QByteArray Claim_Line(int index, qint64 pid, const QByteArray& slot) {
+    return QByteArray::number(index) + '\t' + QByteArray::number(pid) +
+           "\t2027-01-02T10:00:00.000+01:00\t" + slot + '\n';
+}
+
+std::string Claims_Text(const std::vector<LiveClaim>& claims) {
+    std::string text;
+    for (const LiveClaim& claim : claims) {
+        text += std::to_string(claim.index) + ' ' + claim.slot.toStdString() +
+                (claim.ours ? " ours" : " other") + ';';
+    }
+    return text;
+}
+
+}  // namespace
+
+// Listing the claims gives the live ones as the next claim would see them, refuses what the
+// store refuses, and changes no file: not the series, not the claims (ended ones stay for the
+// next change to drop), and no lock is left behind.
+TEST(SeriesStore, ListingClaimsShowsTheLiveOnesAndChangesNoFile) {
+    const qint64 self = QCoreApplication::applicationPid();
+    const QByteArray line = Claim_Line(1, self, "COM1");
+    const struct {
+        const char* name;
+        std::function<void(StoreFixture&)> make;
+        const char* listed;   // the claims listed, when the listing succeeds
+        const char* refusal;  // else a part of the message
+    } cases[] = {
+        {"no claims file", [](StoreFixture&) {}, "", nullptr},
+        {"an empty claims file", [](StoreFixture& f) { Write_File(f.file("series.claims"), ""); },
+         "", nullptr},
+        {"one claim of this process", [](StoreFixture& f) { EXPECT_EQ(f.Claim("COM2"), 0); },
+         "0 COM2 ours;", nullptr},
+        {"a claim of an ended process beside a live one",
+         [&](StoreFixture& f) {
+             Write_File(f.file("series.claims"), Claim_Line(0, kEndedPid, "/dev/ttyUSB0") + line);
+         },
+         "1 COM1 ours;", nullptr},
+        {"an address as the slot",
+         [&](StoreFixture& f) {
+             Write_File(f.file("series.claims"), Claim_Line(2, self, "192.168.0.10"));
+         },
+         "2 192.168.0.10 ours;", nullptr},
+        {"a byte too few",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), line.chopped(1)); }, nullptr,
+         "ends inside a claim"},
+        {"a byte too many",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), line + "x"); }, nullptr,
+         "ends inside a claim"},
+        {"bytes in front",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), "\xEF\xBB\xBF" + line); },
+         nullptr, "not plain UTF-8"},
+        {"a slot that is not UTF-8",
+         [&](StoreFixture& f) {
+             Write_File(f.file("series.claims"), Claim_Line(0, self, "COM\xFF"));
+         },
+         nullptr, "not plain UTF-8"},
+        {"line ends made CR LF",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), line.chopped(1) + "\r\n"); },
+         nullptr, "line 1 is not a claim"},
+        {"a doubled tab",
+         [&](StoreFixture& f) {
+             Write_File(f.file("series.claims"), QByteArray(line).replace("\t", "\t\t"));
+         },
+         nullptr, "line 1 is not a claim"},
+        {"a repeated line",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), line + line); }, nullptr,
+         "a unit is claimed twice"},
+        {"a unit beyond the series",
+         [&](StoreFixture& f) { Write_File(f.file("series.claims"), Claim_Line(3, self, "COM1")); },
+         nullptr, "line 1 is not a claim"},
+        {"a folder", [](StoreFixture& f) { QDir().mkpath(f.file("series.claims")); }, nullptr,
+         "not a file"},
+        {"a FIFO", [](StoreFixture& f) { Make_Fifo_Or_File(f.file("series.claims")); }, nullptr,
+         "FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "a FIFO" && On_Windows()) continue;  // no FIFO there
+        StoreFixture f;
+        f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+        c.make(f);
+        const auto before = Hashes_Below(f.project);
+        const bool claimsWasFile = QFileInfo(f.file("series.claims")).isFile();
+        std::vector<LiveClaim> claims{{7, "stale", false}};
+        QElapsedTimer timer;
+        timer.start();
+        const OpResult listed = List_Claims(f.project, claims);
+        EXPECT_LT(timer.elapsed(), 4000) << "nothing is opened blocking";
+        if (c.listed) {
+            ASSERT_TRUE(listed.ok()) << Message(listed);
+            EXPECT_EQ(Claims_Text(claims), c.listed);
+        } else {
+            ASSERT_FALSE(listed.ok());
+            EXPECT_EQ(listed.Message_Slot(), kSlotSeriesFileUnusable);
+            EXPECT_NE(Message(listed).find("series.claims"), std::string::npos) << Message(listed);
+            EXPECT_NE(Message(listed).find(c.refusal), std::string::npos) << Message(listed);
+            EXPECT_TRUE(claims.empty());
+        }
+        EXPECT_EQ(Hashes_Below(f.project), before);
+        EXPECT_EQ(QFileInfo(f.file("series.claims")).isFile(), claimsWasFile);
+        EXPECT_FALSE(QFileInfo::exists(f.file("series.lock")));
+    }
+}
+
+// A listing waits for the lock as a change does, then says the series is in use; without a
+// series there is nothing to list, whatever lies beside it.
+TEST(SeriesStore, ListingClaimsWaitsForTheLockAndNeedsASeries) {
+    StoreFixture f;
+    Write_File(f.file("series.claims"), "damaged");
+    std::vector<LiveClaim> claims;
+    ASSERT_TRUE(List_Claims(f.project, claims).ok());
+    EXPECT_TRUE(claims.empty());
+
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+    EXPECT_EQ(f.Claim("COM1"), 0);
+    QLockFile held(f.file("series.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QElapsedTimer timer;
+    timer.start();
+    const OpResult listed = List_Claims(f.project, claims);
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.Message_Slot(), kSlotSeriesFileBusy);
+    EXPECT_GE(timer.elapsed(), 4500);
+    EXPECT_LT(timer.elapsed(), 15000);
+    held.unlock();
+    ASSERT_TRUE(List_Claims(f.project, claims).ok());
+    EXPECT_EQ(Claims_Text(claims), "0 COM1 ours;");
+
+    Write_File(f.file("series.xml"), "<Series format=\"1\">");
+    const OpResult damaged = List_Claims(f.project, claims);
+    ASSERT_FALSE(damaged.ok());
+    EXPECT_NE(Message(damaged).find("series.xml"), std::string::npos) << Message(damaged);
+}
+
+// Another program's claim is listed as not ours while that program runs, and left out once it
+// has ended, though its line stays in the file.
+TEST(SeriesStoreProgram, AnotherProgramsClaimIsListedWhileItRuns) {
+    StoreFixture f;
+    f.Save(Series::Counted({{"Port_0_DevID", 1, 1}}, 3));
+    ClaimHolder other(f.project, "/dev/ttyUSB1");
+    ASSERT_EQ(other.index, 0);
+    EXPECT_EQ(f.Claim("COM2"), 1);
+    const auto before = Hashes_Below(f.project);
+    std::vector<LiveClaim> claims;
+    ASSERT_TRUE(List_Claims(f.project, claims).ok());
+    EXPECT_EQ(Claims_Text(claims), "0 /dev/ttyUSB1 other;1 COM2 ours;");
+
+    other.Let_Go();
+    ASSERT_TRUE(List_Claims(f.project, claims).ok());
+    EXPECT_EQ(Claims_Text(claims), "1 COM2 ours;");
+    EXPECT_EQ(Hashes_Below(f.project), before);
+    EXPECT_EQ(f.Claim("COM3"), 0) << "the ended claim comes back at the next change";
 }

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/MessageBoxes.h"
 #include "common/RegularFile.h"
@@ -32,6 +33,8 @@ constexpr int kSlotOk = 103;
 constexpr int kSlotCancel = 104;
 constexpr qint64 kLargestList = 4 * 1024 * 1024;
 constexpr int kLargestCount = 9999;
+// How often the open window reads the states again.
+constexpr int kRefreshMs = 2000;
 
 bool Is_Ethernet_Key(const QString& key) { return key.startsWith(QLatin1String("Ethernet_")); }
 
@@ -102,6 +105,11 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     layout->addWidget(TW_Units, 1);
     L_Next = new QLabel(this);
     layout->addWidget(L_Next);
+    L_States = new QLabel(this);
+    L_States->setWordWrap(true);
+    L_States->setStyleSheet(QStringLiteral("color: #b00000"));
+    L_States->hide();
+    layout->addWidget(L_States);
 
     auto* buttons = new QHBoxLayout;
     Btn_OK = new QPushButton(this);
@@ -127,6 +135,9 @@ TFSeries::TFSeries(AppState& state, QWidget* parent) : QDialog(parent), state_(s
                                             Btn_Unit_Sheet->text().remove(QStringLiteral("...")),
                                             proposed, QStringLiteral("PDF (*.pdf);;CSV (*.csv)"));
     };
+    reader_.Done = [this](const SeriesStates& states, int tag) { Take_States(states, tag); };
+    refreshTimer_.setInterval(kRefreshMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, &TFSeries::Refresh_States);
     resize(720, 560);
     Set_Lang();
     // Names and language texts are never taken for rich text.
@@ -154,11 +165,18 @@ void TFSeries::Load() {
     setWindowTitle(state_.text(kSlotSeriesCaption).arg(state_.ProjectName));
     base_ = Read_ParGen_Values(ParGenFile::Load(state_.ParGenFile));
     ethernet_ = Device_Type_Of(state_.ParGenFile) == 1;
-    series_ = Series();
+    ++generation_;
     changed_ = false;
-    if (const OpResult loaded = Load_Series(state_.ProjectDir, series_); !loaded.ok()) {
-        Show_Failure(this, state_, loaded);
+    // The states as they are now, before the window shows them.
+    SeriesStates states = Read_Series_States(state_.ProjectDir);
+    if (!states.seriesRead.ok()) {
+        states.series = Series();
+        Show_Failure(this, state_, states.seriesRead);
     }
+    series_ = states.series;
+    claims_ = states.claims;
+    seriesProblem_ = states.seriesRead;
+    claimsProblem_ = states.claimsRead;
     const QStringList varied = series_.Keys();
     for (KeyRow& row : Keys) {
         row.varies->setChecked(varied.contains(row.key));
@@ -224,10 +242,13 @@ void TFSeries::Reset_Series() {
     if (series_.Empty()) return;
     if (!Messages().Confirm(this, state_.text(kSlotSeriesResetAsk))) return;
     series_.Reset();
+    ++generation_;
     if (const OpResult saved = Save_Series(state_.ProjectDir, series_); !saved.ok()) {
         Show_Failure(this, state_, saved);
         return;
     }
+    // Saving a series drops its claims.
+    claims_.clear();
     Show_Units();
 }
 
@@ -237,11 +258,13 @@ void TFSeries::Save_And_Close() {
             Show_Failure(this, state_, checked);
             return;
         }
+        ++generation_;
         if (const OpResult saved = Save_Series(state_.ProjectDir, series_); !saved.ok()) {
             Show_Failure(this, state_, saved);
             return;
         }
         changed_ = false;
+        claims_.clear();
     }
     accept();
 }
@@ -279,31 +302,94 @@ void TFSeries::Save_Unit_Sheet() {
     }
 }
 
+void TFSeries::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Refresh_States();
+    refreshTimer_.start();
+}
+
+void TFSeries::hideEvent(QHideEvent* event) {
+    refreshTimer_.stop();
+    QDialog::hideEvent(event);
+}
+
+void TFSeries::Refresh_States() {
+    if (!state_.ProjectDir.isEmpty()) reader_.Start(state_.ProjectDir, generation_);
+}
+
+void TFSeries::Take_States(const SeriesStates& states, int tag) {
+    // A load or save of this window since the read began has newer states.
+    if (tag != generation_) return;
+    seriesProblem_ = states.seriesRead;
+    if (!states.seriesRead.ok()) {
+        // The rows stay as they were; the window says why they may be out of date.
+        Show_Units();
+        return;
+    }
+    // Unsaved edits stay: only the claims are taken (they hold units by their number, as a
+    // unit that passed is marked by its number).
+    if (!changed_) series_ = states.series;
+    claims_ = states.claims;
+    claimsProblem_ = states.claimsRead;
+    Show_Units();
+}
+
 void TFSeries::Show_Units() {
     const QStringList keys = series_.Keys();
+    const bool claimsKnown = seriesProblem_.ok() && claimsProblem_.ok();
+    std::vector<int> taken;
+    // Rows are changed in place, so that a refresh keeps the selection and the scroll.
     TW_Units->setRowCount(series_.Count());
     for (int i = 0; i < series_.Count(); ++i) {
         const SeriesUnit& unit = series_.Unit(i);
-        const QString state =
-            unit.passed ? Text_Part(state_, kSlotSeriesStates, 1)
-                              .arg(unit.passedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                        : Text_Part(state_, kSlotSeriesStates, 0);
+        const auto claim = std::find_if(claims_.begin(), claims_.end(),
+                                        [i](const LiveClaim& c) { return c.index == i; });
+        const bool claimed = claimsKnown && claim != claims_.end();
+        if (claimed) taken.push_back(i);
+        QString state;
+        QVariant colour;
+        if (unit.passed) {
+            state = Text_Part(state_, kSlotSeriesStates, 1)
+                        .arg(unit.passedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            colour = QColor(0, 128, 0);
+        } else if (claimed) {
+            state = state_.text(claim->ours ? kSlotSeriesClaimedHere : kSlotSeriesClaimed)
+                        .arg(claim->slot);
+            colour = QColor(0, 64, 176);
+        } else {
+            state = Text_Part(state_, kSlotSeriesStates, 0);
+        }
         const QString texts[3] = {unit.label, Values_Shown(unit, keys), state};
         for (int column = 0; column < 3; ++column) {
-            auto* item = new QTableWidgetItem(texts[column]);
-            if (unit.passed) item->setForeground(QColor(0, 128, 0));
-            TW_Units->setItem(i, column, item);
+            QTableWidgetItem* item = TW_Units->item(i, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                TW_Units->setItem(i, column, item);
+            }
+            if (item->text() != texts[column]) item->setText(texts[column]);
+            if (item->data(Qt::ForegroundRole) != colour) {
+                item->setData(Qt::ForegroundRole, colour);
+            }
         }
     }
     TW_Units->resizeColumnsToContents();
     Show_Sheet_Button();
     Btn_Reset->setEnabled(!series_.Empty());
-    const std::optional<int> next = series_.Next_Unit();
-    if (series_.Empty()) {
+    const std::optional<int> next = series_.Next_Unit(taken);
+    if (series_.Empty() || !claimsKnown) {
+        // Without the claims the next unit might be one being written now.
         L_Next->clear();
     } else if (next) {
         L_Next->setText(state_.text(kSlotSeriesNext).arg(series_.Unit(*next).label));
     } else {
         L_Next->setText(state_.text(kSlotNoUnitLeft));
     }
+    QString problem;
+    if (!seriesProblem_.ok()) {
+        problem = state_.text(kSlotSeriesNotReadAgain).arg(Result_Text(state_, seriesProblem_));
+    } else if (!claimsProblem_.ok()) {
+        problem = state_.text(kSlotSeriesClaimsUnreadable).arg(Result_Text(state_, claimsProblem_));
+    }
+    if (L_States->text() != problem) L_States->setText(problem);
+    L_States->setVisible(!problem.isEmpty());
 }

@@ -1,6 +1,9 @@
 // A second program for the claims tests: claims units of the series in PROJECT as SLOT.
 //   series_claimer PROJECT SLOT all    claims and passes units until none is left, printing each
 //   series_claimer PROJECT SLOT hold   claims one unit, prints it and ends without giving it back
+//   series_claimer PROJECT SLOT keep   claims one unit, prints it and holds it until its
+//                                      standard input ends (the test closes it, or ends), then
+//                                      ends without giving it back
 //   series_claimer PROJECT SLOT locked takes the series' lock and ends without giving it back
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
         std::printf("%d\n", claim->index);
         std::fflush(stdout);
         if (mode == QLatin1String("hold")) std::_Exit(0);
+        if (mode == QLatin1String("keep")) {
+            while (std::getchar() != EOF) {
+            }
+            std::_Exit(0);
+        }
         if (!Release_Unit(project, claim->index, true, QDateTime::currentDateTime()).ok()) {
             return 5;
         }
