@@ -477,6 +477,13 @@ constexpr DefaultText kDefaultTexts[] = {
     {1196, "The boxes hold the address the unit answers on now; the update gives it the values above."},
     {1197, "Did LanFlasher update unit %1 without an error? Yes: its values are spent and the next update takes the next unit. No: the unit keeps its values for the retry."},
     {1198, "failed, as the user answered"},
+    {1199, "%1, unit %2 (%3)"},
+    {1200, "Unit %1"},
+    {1201, "Write Unit %1"},
+    {1202, "Write the configuration of unit %1, with its own values, into this device, read it back and verify again"},
+    {1203, "No unit of the series holds %1: the comparison is with the configuration's own values."},
+    {1204, "More than one unit of the series holds %1 (units %2): the comparison is with the configuration's own values."},
+    {1205, "Nothing was compared, since the series cannot be used: %1"},
 };
 // clang-format on
 
