@@ -484,6 +484,7 @@ constexpr DefaultText kDefaultTexts[] = {
     {1203, "No unit of the series holds %1: the comparison is with the configuration's own values."},
     {1204, "More than one unit of the series holds %1 (units %2): the comparison is with the configuration's own values."},
     {1205, "Nothing was compared, since the series cannot be used: %1"},
+    {1206, "This image holds none of the values that tell the units of the series apart (%1): the comparison is with the configuration's own values."},
 };
 // clang-format on
 

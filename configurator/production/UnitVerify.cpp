@@ -100,7 +100,10 @@ UnitVerifyOutcome Verify_Unit_Image(const AppState& state, const QByteArray& ima
         SeriesUnit held;  // the device's values of the keys, as a unit's are shown
         for (const QString& key : keys) held.values.insert(key, theirs.values.value(key));
         const QString values = Unit_Values_Shown(held, base);
-        if (found.empty()) {
+        if (keys.isEmpty()) {
+            verified.note =
+                state.text(kSlotNoUnitKeyHeld).arg(series.Keys().join(QStringLiteral(", ")));
+        } else if (found.empty()) {
             verified.note = state.text(kSlotNoUnitHolds).arg(values);
         } else {
             QStringList labels;

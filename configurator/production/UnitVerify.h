@@ -47,3 +47,6 @@ inline constexpr int kSlotHintWriteUnit = 1202;
 inline constexpr int kSlotNoUnitHolds = 1203;        // no unit holds %1
 inline constexpr int kSlotSeveralUnitsHold = 1204;   // more than one unit holds %1 (units %2)
 inline constexpr int kSlotSeriesNotCompared = 1205;  // the series file cannot be used: %1
+// The image holds none of the keys the series varies (%1): the compact image and a series of
+// addresses.
+inline constexpr int kSlotNoUnitKeyHeld = 1206;
