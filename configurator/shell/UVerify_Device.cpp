@@ -315,24 +315,32 @@ FirmwareCheck TFVerify_Device::Compare_Firmware(const QString& port) {
 }
 
 void TFVerify_Device::Show_Equal_Device(const QString& port, const QString& name,
-                                        const FirmwareCheck& firmware) {
+                                        const QString& note, const FirmwareCheck& firmware) {
     using Kind = FirmwareCheck::Kind;
     const QString file = QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir));
+    QString text;
+    bool warn = false;
     switch (firmware.kind) {
         case Kind::NotAsked:
-            Messages().Information(this, state_.text(kSlotEqualConfigurationOnly).arg(port, name));
-            return;
+            text = state_.text(kSlotEqualConfigurationOnly).arg(port, name);
+            break;
         case Kind::Same:
-            Messages().Information(this, state_.text(kSlotEqualBoth).arg(port, name, file));
-            return;
+            text = state_.text(kSlotEqualBoth).arg(port, name, file);
+            break;
         case Kind::Different:
-            Messages().Warning(this, state_.text(kSlotEqualFirmwareDiffers).arg(port, name, file));
-            return;
+            text = state_.text(kSlotEqualFirmwareDiffers).arg(port, name, file);
+            warn = true;
+            break;
         case Kind::NotCompared:
-            Messages().Warning(
-                this,
-                state_.text(kSlotEqualFirmwareNotCompared).arg(port, name, file, firmware.code));
-            return;
+            text = state_.text(kSlotEqualFirmwareNotCompared).arg(port, name, file, firmware.code);
+            warn = true;
+            break;
+    }
+    // A device that holds the values of no unit of the series is worth a warning.
+    if (warn || !note.isEmpty()) {
+        Messages().Warning(this, note + text);
+    } else {
+        Messages().Information(this, text);
     }
 }
 
@@ -385,8 +393,7 @@ void TFVerify_Device::Show_Outcome(const UnitVerifyOutcome& verified, const QStr
             return;
         case VerifyOutcome::Kind::Equal:
             if (fromDevice) {
-                if (!note.isEmpty()) Messages().Warning(this, verified.note);
-                Show_Equal_Device(port, compared, firmware);
+                Show_Equal_Device(port, compared, note, firmware);
             } else {
                 Messages().Information(this,
                                        note + state_.text(kSlotEqualFile).arg(source, compared));

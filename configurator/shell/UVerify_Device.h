@@ -85,8 +85,8 @@ class TFVerify_Device : public QDialog {
     void Show_Outcome(const UnitVerifyOutcome& verified, const QString& source, const QString& port,
                       const QByteArray& deviceBytes, const FirmwareCheck& firmware = {});
     // The outcome of an equal configuration, naming what was compared (the configuration, or
-    // its unit).
-    void Show_Equal_Device(const QString& port, const QString& compared,
+    // its unit), after `note` (a line ending in a line break, or empty).
+    void Show_Equal_Device(const QString& port, const QString& compared, const QString& note,
                            const FirmwareCheck& firmware);
     // The line about the firmware above a table of differences; empty when it was not asked.
     QString Firmware_Line(const FirmwareCheck& firmware) const;

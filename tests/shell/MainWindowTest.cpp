@@ -67,7 +67,7 @@ TEST_F(MainWindow, FirstStartThenCloseThenSecondStart) {
     EXPECT_EQ(state.LanguageName, "English");
     EXPECT_EQ(state.LastIpAddress, "192.168.2.205");
     EXPECT_TRUE(state.ReadBack);
-    EXPECT_EQ(state.LangTexts.size(), 1200);
+    EXPECT_EQ(state.LangTexts.size(), 1220);
     EXPECT_FALSE(FFabricoreFirmWare->Timer_Update->isActive());
     EXPECT_EQ(FFabricoreFirmWare->windowTitle(),
               "Brivex - Configurator ZE52836 - Modbus Slave / Modbus Slave ");

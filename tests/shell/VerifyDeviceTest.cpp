@@ -601,7 +601,7 @@ TEST_F(VerifyDevice, AUnitOfTheSeriesIsNamedAndWrittenWithItsOwnImages) {
     Device_Holds(Block_Of(Image_Of(ours, false)));
     dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
     FFabricoreFirmWare->Btn_Verify->click();
-    EXPECT_EQ(messages.texts(), (QStringList{state.text(1203).arg("Port_0_DevID = 7"),
-                                             state.text(628).arg(port, "Line 1")}));
+    EXPECT_EQ(messages.texts(), QStringList{state.text(1203).arg("Port_0_DevID = 7") + "\n" +
+                                            state.text(628).arg(port, "Line 1")});
     EXPECT_TRUE(last_row().unit.isEmpty());
 }
