@@ -17,7 +17,10 @@
 #include "logic/DeviceType.h"
 #include "logic/VerifyConfiguration.h"
 #include "production/RunRecord.h"
+#include "production/SeriesStore.h"
 #include "production/StationRun.h"
+#include "production/UnitValues.h"
+#include "production/UnitVerify.h"
 #include "settings/ParGenFields.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
@@ -69,6 +72,14 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
         out.error(state.text(kSlotEthernetNotRead));
         return kCliRefused;
     }
+    // A unit is compared with its own values: a series that cannot be read is said before the
+    // device is read, as the station says it.
+    if (Series series; Has_Series(state.ProjectDir)) {
+        if (const OpResult loaded = Load_Series(state.ProjectDir, series); !loaded.ok()) {
+            out.error(state.text(kSlotSeriesNotCompared).arg(Result_Text(state, loaded)));
+            return kCliRefused;
+        }
+    }
     const QString port = request.ports.value(0);
     HistoryRow row;
     row.when = QDateTime::currentDateTime();
@@ -79,11 +90,13 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
     QElapsedTimer clock;
     clock.start();
 
-    // SerialFlasher without a window, waited for by the clock; what it did is kept here.
+    // SerialFlasher without a window, waited for by the clock; what it did is kept here. Its
+    // own lines are not the command line's: what it found is told from its exit code.
     ProgramRun run;
     const ProgramStarter starter = [&run](const QString& program, const ProgramArguments& arguments,
                                           int) {
-        run = Start_And_Await_Program(program, arguments, true);
+        run = Start_And_Await_Program(program, arguments, true, kProgramWaitLimitMs,
+                                      ChildOutput::Discarded);
         return run;
     };
     QByteArray bytes;
@@ -91,6 +104,7 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
 
     int code = kCliOk;
     QString said;
+    QStringList notes;  // said before the outcome: the series holds no unit of these values
     QStringList details;
     bool refused = false;
     QString result;  // the record's short word, as Verify Device keeps it
@@ -115,10 +129,18 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
         code = kCliRefused;
         result = state.text(kSlotResultNoConfiguration);
     } else {
-        const VerifyOutcome outcome = Verify_Image(state, bytes);
+        const UnitVerifyOutcome verified = Verify_Unit_Image(state, bytes);
+        const VerifyOutcome& outcome = verified.outcome;
+        const QString compared = Compared_Name(state, verified);
+        if (verified.unit) {
+            row.unit = verified.unit->label;
+            row.values = Unit_Values_Text(*verified.unit);
+        }
+        if (outcome.kind != VerifyOutcome::Kind::Refused) row.bankSha256 = verified.bankSha256;
+        if (!verified.note.isEmpty()) notes << verified.note;
         switch (outcome.kind) {
             case VerifyOutcome::Kind::Equal:
-                said = state.text(kSlotVerifyEqualDevice).arg(port, state.ProjectName);
+                said = state.text(kSlotVerifyEqualDevice).arg(port, compared);
                 result = state.text(kSlotResultPassed);
                 break;
             case VerifyOutcome::Kind::Refused:
@@ -129,11 +151,14 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
                 result = state.text(kSlotResultNoConfiguration);
                 break;
             case VerifyOutcome::Kind::Different:
-                said = state.text(kSlotVerifyDifferentDevice).arg(port, state.ProjectName);
+                said = state.text(kSlotVerifyDifferentDevice).arg(port, compared);
                 code = kCliDiffers;
                 result = state.text(kSlotResultDiffers);
                 details << QStringLiteral("\t%1\t%2")
-                               .arg(state.text(kSlotThisConfiguration), state.text(kSlotDevice));
+                               .arg(verified.unit
+                                        ? state.text(kSlotUnitColumn).arg(verified.unit->label)
+                                        : state.text(kSlotThisConfiguration),
+                                    state.text(kSlotDevice));
                 for (const ParameterDifference& difference : outcome.rows) {
                     details << QStringLiteral("%1 (%2)\t%3\t%4")
                                    .arg(difference.caption, difference.key, difference.thisShown,
@@ -151,6 +176,7 @@ int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out)
     row.result = result.isEmpty() ? said : result;
     row.seconds = clock.elapsed() / 1000.0;
     if (!refused && (code == kCliOk || code == kCliDiffers)) {
+        for (const QString& note : std::as_const(notes)) out.line(note);
         out.line(said);
         for (const QString& line : std::as_const(details)) out.line(line);
     } else {

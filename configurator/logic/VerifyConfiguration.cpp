@@ -39,10 +39,15 @@ VerifyOutcome Compared(const AppState& state, const ParGenValues& ours, const Pa
 }  // namespace
 
 VerifyOutcome Verify_Image(const AppState& state, const QByteArray& image) {
+    return Verify_Image_Against(state, state.ParGenFile, image);
+}
+
+VerifyOutcome Verify_Image_Against(const AppState& state, const QString& parGenFile,
+                                   const QByteArray& image) {
     const DecodedImage theirs = Decode_Image(image);
     if (!theirs.ok()) return Refused(Refusal_Message(state, theirs, kVerifyRefusalSlots));
     ImageBanks banks;
-    if (OpResult built = Build_Banks(banks, state.ParGenFile); !built.ok()) {
+    if (OpResult built = Build_Banks(banks, parGenFile); !built.ok()) {
         return Not_Compiled(state, built);
     }
     // The open configuration goes through the same image and decoder, so that both sides

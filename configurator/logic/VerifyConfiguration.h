@@ -34,6 +34,11 @@ struct VerifyOutcome {
 // configuration are refused with the message Read from Device gives, in the verify slots.
 VerifyOutcome Verify_Image(const AppState& state, const QByteArray& image);
 
+// Verify_Image with the configuration compiled from `parGenFile` in place of the open one's
+// (a series unit's own values, say); the messages still name the open configuration's texts.
+VerifyOutcome Verify_Image_Against(const AppState& state, const QString& parGenFile,
+                                   const QByteArray& image);
+
 // Compares the open configuration's values with those of another ParGen.xml, read only
 // when it is a regular file; a file that is missing or not a parameter file is refused.
 VerifyOutcome Verify_ParGen_File(const AppState& state, const QString& parGenFile);

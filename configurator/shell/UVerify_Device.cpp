@@ -21,6 +21,8 @@
 #include "logic/ProjectFolders.h"
 #include "logic/ReadConfiguration.h"
 #include "production/RunRecord.h"
+#include "production/UnitImages.h"
+#include "production/UnitValues.h"
 #include "shell/UVerify_Result.h"
 #include "state/UComon.h"
 #include "update/ComPorts.h"
@@ -249,7 +251,13 @@ void TFVerify_Device::Verify_Port(const QString& port) {
         }
         return;
     }
-    const VerifyOutcome outcome = Verify_Image(state_, bytes);
+    const UnitVerifyOutcome verified = Verify_Unit_Image(state_, bytes);
+    const VerifyOutcome& outcome = verified.outcome;
+    if (verified.unit) {
+        row.unit = verified.unit->label;
+        row.values = Unit_Values_Text(*verified.unit);
+    }
+    if (outcome.kind != VerifyOutcome::Kind::Refused) row.bankSha256 = verified.bankSha256;
     switch (outcome.kind) {
         case VerifyOutcome::Kind::Equal:
             row.result = state_.text(kSlotResultPassed);
@@ -281,7 +289,7 @@ void TFVerify_Device::Verify_Port(const QString& port) {
         // The same disk refuses both rows alike: its failure is said once.
         if (const OpResult second = Record_Run(state_, compared); recorded.ok()) recorded = second;
     }
-    Show_Outcome(outcome, port, port, bytes, check);
+    Show_Outcome(verified, port, port, bytes, check);
     if (!recorded.ok()) Show_Failure(this, state_, recorded);
 }
 
@@ -306,25 +314,33 @@ FirmwareCheck TFVerify_Device::Compare_Firmware(const QString& port) {
     return {Kind::NotCompared, code, exitCode, seconds};
 }
 
-void TFVerify_Device::Show_Equal_Device(const QString& port, const FirmwareCheck& firmware) {
+void TFVerify_Device::Show_Equal_Device(const QString& port, const QString& name,
+                                        const QString& note, const FirmwareCheck& firmware) {
     using Kind = FirmwareCheck::Kind;
     const QString file = QDir::toNativeSeparators(Serial_Firmware_File(state_.MasterDir));
-    const QString& name = state_.ProjectName;
+    QString text;
+    bool warn = false;
     switch (firmware.kind) {
         case Kind::NotAsked:
-            Messages().Information(this, state_.text(kSlotEqualConfigurationOnly).arg(port, name));
-            return;
+            text = state_.text(kSlotEqualConfigurationOnly).arg(port, name);
+            break;
         case Kind::Same:
-            Messages().Information(this, state_.text(kSlotEqualBoth).arg(port, name, file));
-            return;
+            text = state_.text(kSlotEqualBoth).arg(port, name, file);
+            break;
         case Kind::Different:
-            Messages().Warning(this, state_.text(kSlotEqualFirmwareDiffers).arg(port, name, file));
-            return;
+            text = state_.text(kSlotEqualFirmwareDiffers).arg(port, name, file);
+            warn = true;
+            break;
         case Kind::NotCompared:
-            Messages().Warning(
-                this,
-                state_.text(kSlotEqualFirmwareNotCompared).arg(port, name, file, firmware.code));
-            return;
+            text = state_.text(kSlotEqualFirmwareNotCompared).arg(port, name, file, firmware.code);
+            warn = true;
+            break;
+    }
+    // A device that holds the values of no unit of the series is worth a warning.
+    if (warn || !note.isEmpty()) {
+        Messages().Warning(this, note + text);
+    } else {
+        Messages().Information(this, text);
     }
 }
 
@@ -350,7 +366,9 @@ void TFVerify_Device::Btn_FileClick() {
     if (path.isEmpty()) return;
     const QString shown = QDir::toNativeSeparators(path);
     if (Is_Parameter_File(path)) {
-        Show_Outcome(Verify_ParGen_File(state_, path), shown, QString(), QByteArray());
+        UnitVerifyOutcome compared;
+        compared.outcome = Verify_ParGen_File(state_, path);
+        Show_Outcome(compared, shown, QString(), QByteArray());
         return;
     }
     QByteArray bytes;
@@ -358,45 +376,56 @@ void TFVerify_Device::Btn_FileClick() {
         Show_Failure(this, state_, read);
         return;
     }
-    Show_Outcome(Verify_Image(state_, bytes), shown, QString(), QByteArray());
+    Show_Outcome(Verify_Unit_Image(state_, bytes), shown, QString(), QByteArray());
 }
 
-void TFVerify_Device::Show_Outcome(const VerifyOutcome& outcome, const QString& source,
+void TFVerify_Device::Show_Outcome(const UnitVerifyOutcome& verified, const QString& source,
                                    const QString& port, const QByteArray& deviceBytes,
                                    const FirmwareCheck& firmware) {
+    const VerifyOutcome& outcome = verified.outcome;
     const bool fromDevice = !port.isEmpty();
+    const QString compared = Compared_Name(state_, verified);
+    // Above the outcome: no unit of the series holds the values compared.
+    const QString note = verified.note.isEmpty() ? QString() : verified.note + QLatin1Char('\n');
     switch (outcome.kind) {
         case VerifyOutcome::Kind::Refused:
             Messages().Error(this, outcome.refusal);
             return;
         case VerifyOutcome::Kind::Equal:
             if (fromDevice) {
-                Show_Equal_Device(port, firmware);
+                Show_Equal_Device(port, compared, note, firmware);
             } else {
                 Messages().Information(this,
-                                       state_.text(kSlotEqualFile).arg(source, state_.ProjectName));
+                                       note + state_.text(kSlotEqualFile).arg(source, compared));
             }
             return;
         case VerifyOutcome::Kind::Different:
             break;
     }
-    QString intro = state_.text(fromDevice ? kSlotVerifyDifferentDevice : kSlotVerifyDifferentFile)
-                        .arg(source, state_.ProjectName);
+    QString intro =
+        note + state_.text(fromDevice ? kSlotVerifyDifferentDevice : kSlotVerifyDifferentFile)
+                   .arg(source, compared);
     if (const QString line = Firmware_Line(firmware); !line.isEmpty()) {
         intro = line + QLatin1Char('\n') + intro;
     }
-    FResult->Show_Outcome(intro, outcome, fromDevice);
+    FResult->Show_Outcome(intro, outcome, fromDevice,
+                          verified.unit ? verified.unit->label : QString());
     FResult->exec();
     if (!fromDevice) return;
-    if (FResult->Chosen() == TFVerify_Result::Choice::Write) Write_Configuration(port);
+    if (FResult->Chosen() == TFVerify_Result::Choice::Write) Write_Configuration(port, verified);
     if (FResult->Chosen() == TFVerify_Result::Choice::Save) Save_As_New(deviceBytes);
 }
 
-void TFVerify_Device::Write_Configuration(const QString& port) {
+void TFVerify_Device::Write_Configuration(const QString& port, const UnitVerifyOutcome& verified) {
     // As Step 3 with the update option "Configuration": compiled now, then written and read
-    // back by SerialFlasher.
-    if (const OpResult built = Build_And_Save_Bank_Files(state_.ParGenFile, state_.ProjectDir);
-        !built.ok()) {
+    // back by SerialFlasher. A unit of the series gets its own images, never the
+    // configuration's values, which may be another unit's.
+    const std::optional<SeriesUnit>& unit = verified.unit;
+    const QString imagesDir =
+        unit ? Unit_Folder(state_.ProjectDir, unit->index) : state_.ProjectDir;
+    const OpResult built = unit ? Build_Unit_Images(state_.ProjectDir, verified.series, unit->index)
+                                : Build_And_Save_Bank_Files(state_.ParGenFile, state_.ProjectDir);
+    if (!built.ok()) {
         Show_Failure(this, state_, built);
         return;
     }
@@ -405,13 +434,17 @@ void TFVerify_Device::Write_Configuration(const QString& port) {
     const QString words = Append_Update_Options(QString(), kConfigurationOnly, true);
     if (!Start_Program) return;
     const ProgramArguments command =
-        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, state_.ProjectDir));
+        Unattended(Serial_Flasher_Command(port, words, state_.MasterDir, imagesDir));
     HistoryRow row;
     row.when = QDateTime::currentDateTime();
     row.operation = QString::fromLatin1(kOperationUpdate);
     row.port = command.list.value(0);
     row.adapterSerial = Adapter_Serial(listedPorts_, port);
-    row.bankSha256 = Bank_Sha256(state_);
+    row.bankSha256 = File_Sha256(QDir(imagesDir).filePath(QStringLiteral("bin/bank.bin")));
+    if (unit) {
+        row.unit = unit->label;
+        row.values = Unit_Values_Text(*unit);
+    }
     row.options = Update_Options_Text(words, false);
     QElapsedTimer clock;
     clock.start();

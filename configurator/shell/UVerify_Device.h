@@ -8,6 +8,7 @@
 
 #include "logic/DeviceReading.h"
 #include "logic/VerifyConfiguration.h"
+#include "production/UnitVerify.h"
 
 struct AppState;
 class QCheckBox;
@@ -30,7 +31,8 @@ struct FirmwareCheck {
 // through SerialFlasher, as Read from Device does) or with a file, and shows the result:
 // a message when they are equal, the table of differences when not. A configuration of the
 // Ethernet variant can only be compared with a file: its device cannot be read over its
-// update link.
+// update link. A device or bank file that holds a unit of the configuration's series is
+// compared with that unit's own values, and "Write" writes that unit's images.
 class TFVerify_Device : public QDialog {
     Q_OBJECT
   public:
@@ -80,14 +82,17 @@ class TFVerify_Device : public QDialog {
     // whose window shows the read's progress.
     FirmwareCheck Compare_Firmware(const QString& port);
     // Shows the outcome; `port` is empty when a file was compared.
-    void Show_Outcome(const VerifyOutcome& outcome, const QString& source, const QString& port,
+    void Show_Outcome(const UnitVerifyOutcome& verified, const QString& source, const QString& port,
                       const QByteArray& deviceBytes, const FirmwareCheck& firmware = {});
-    // The outcome of an equal configuration, naming what was compared.
-    void Show_Equal_Device(const QString& port, const FirmwareCheck& firmware);
+    // The outcome of an equal configuration, naming what was compared (the configuration, or
+    // its unit), after `note` (a line ending in a line break, or empty).
+    void Show_Equal_Device(const QString& port, const QString& compared, const QString& note,
+                           const FirmwareCheck& firmware);
     // The line about the firmware above a table of differences; empty when it was not asked.
     QString Firmware_Line(const FirmwareCheck& firmware) const;
-    // Writes this configuration into the device on `port` as Step 3 does, then verifies again.
-    void Write_Configuration(const QString& port);
+    // Writes this configuration into the device on `port` as Step 3 does, then verifies again;
+    // a device that holds a unit of the series gets that unit's own images.
+    void Write_Configuration(const QString& port, const UnitVerifyOutcome& verified);
     // Makes a new configuration from `bytes`, with a name asked, and opens it.
     void Save_As_New(const QByteArray& bytes);
 

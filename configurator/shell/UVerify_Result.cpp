@@ -43,6 +43,9 @@ constexpr int kSlotSave = 614;
 constexpr int kSlotFindings = 616;
 constexpr int kSlotHintWrite = 618;
 constexpr int kSlotHintSave = 619;
+constexpr int kSlotColumnUnit = 1200;
+constexpr int kSlotWriteUnit = 1201;
+constexpr int kSlotHintWriteUnit = 1202;
 
 QPushButton* Band_Button(QWidget* band, int width, const QIcon& icon) {
     QPushButton* button = Make_Icon_Button(band, QRect(0, 0, width, kButtonHeight), icon);
@@ -122,19 +125,24 @@ TFVerify_Result::TFVerify_Result(AppState& state, QWidget* parent)
 
 void TFVerify_Result::Set_Lang() {
     setWindowTitle(state_.text(kSlotCaption));
+    const bool unit = !unit_.isEmpty();
     ACG_Differences->setHorizontalHeaderLabels(
-        {state_.text(kSlotColumnParameter), state_.text(kSlotColumnOurs),
+        {state_.text(kSlotColumnParameter),
+         unit ? state_.text(kSlotColumnUnit).arg(unit_) : state_.text(kSlotColumnOurs),
          state_.text(fromDevice_ ? kSlotColumnDevice : kSlotColumnFile)});
     Set_Caption(Btn_Close, state_.text(kSlotClose), kCloseWidth);
-    Set_Caption(Btn_Write, state_.text(kSlotWrite), kWriteWidth);
+    Set_Caption(Btn_Write, unit ? state_.text(kSlotWriteUnit).arg(unit_) : state_.text(kSlotWrite),
+                kWriteWidth);
     Set_Caption(Btn_Save, state_.text(kSlotSave), kSaveWidth);
-    Set_Hint(Btn_Write, state_.text(kSlotHintWrite));
+    Set_Hint(Btn_Write,
+             unit ? state_.text(kSlotHintWriteUnit).arg(unit_) : state_.text(kSlotHintWrite));
     Set_Hint(Btn_Save, state_.text(kSlotHintSave));
 }
 
 void TFVerify_Result::Show_Outcome(const QString& intro, const VerifyOutcome& outcome,
-                                   bool fromDevice) {
+                                   bool fromDevice, const QString& unit) {
     fromDevice_ = fromDevice;
+    unit_ = unit;
     choice_ = Choice::Close;
     Set_Lang();
     L_Intro->setText(intro);

@@ -21,8 +21,11 @@ class TFVerify_Result : public QDialog {
     void Set_Lang();
 
     // Fills the dialog. `intro` says what was compared; `fromDevice` offers writing this
-    // configuration into the device and saving the device as a new configuration.
-    void Show_Outcome(const QString& intro, const VerifyOutcome& outcome, bool fromDevice);
+    // configuration into the device and saving the device as a new configuration. `unit`, the
+    // label of a series unit the device was compared with, names that unit's column and what
+    // "Write" writes.
+    void Show_Outcome(const QString& intro, const VerifyOutcome& outcome, bool fromDevice,
+                      const QString& unit = QString());
     Choice Chosen() const { return choice_; }
 
     QLabel* L_Intro = nullptr;
@@ -37,5 +40,6 @@ class TFVerify_Result : public QDialog {
 
     AppState& state_;
     bool fromDevice_ = false;
+    QString unit_;  // the unit compared with; empty: the configuration
     Choice choice_ = Choice::Close;
 };

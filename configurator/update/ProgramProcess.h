@@ -11,6 +11,12 @@
 // process handle, so the process id cannot pass to another process while the configurator
 // waits; elsewhere the process is the configurator's child, in a session of its own, whose id
 // is not handed out again before the configurator has collected its exit status.
+// Where a started program's standard output and error go: where the configurator's own go
+// (a terminal it was started from), or nowhere, for a command line that prints only its own
+// lines. On Windows the program never shares the configurator's console (it is started
+// without one), so there both are the same.
+enum class ChildOutput { Shared, Discarded };
+
 class StartedProgram {
   public:
     StartedProgram() = default;
@@ -22,7 +28,7 @@ class StartedProgram {
     // with the argument list. `hidden` asks for no window (Windows only). False with the
     // reason in `error` when it cannot start.
     bool Start(const QString& program, const ProgramArguments& arguments, bool hidden,
-               QString* error);
+               QString* error, ChildOutput output = ChildOutput::Shared);
     qint64 Pid() const { return pid_; }
     // Whether the process is still running.
     bool Running() const;

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
@@ -25,7 +27,7 @@ StartedProgram::~StartedProgram() {
 }
 
 bool StartedProgram::Start(const QString& program, const ProgramArguments& arguments, bool,
-                           QString* error) {
+                           QString* error, ChildOutput output) {
     // A child in a session of its own: no terminal signal of the configurator's (Ctrl+C, a
     // closed terminal) reaches it, and the configurator's exit does not end it.
     const QByteArray path = QFile::encodeName(program);
@@ -41,9 +43,17 @@ bool StartedProgram::Start(const QString& program, const ProgramArguments& argum
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    // Output discarded: both standard streams go to the null device.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (output == ChildOutput::Discarded) {
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = 0;
     const int failed =
-        ::posix_spawn(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
+        ::posix_spawn(&pid, path.constData(), &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         if (error) *error = QString::fromLocal8Bit(std::strerror(failed));

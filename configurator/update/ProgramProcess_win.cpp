@@ -22,7 +22,7 @@ StartedProgram::~StartedProgram() {
 }
 
 bool StartedProgram::Start(const QString& program, const ProgramArguments& arguments, bool hidden,
-                           QString* error) {
+                           QString* error, ChildOutput) {
     // The program's own path in quotes, then the command-line text exactly as built.
     const QString nativeProgram = QDir::toNativeSeparators(program);
     QString line = QLatin1Char('"') + nativeProgram + QLatin1Char('"');

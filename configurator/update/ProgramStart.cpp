@@ -61,7 +61,7 @@ bool Await_End(const StartedProgram& program, int limitMs) {
 OpResult Program_Start_Problem(const QString& program) { return Unstartable_Reason(program); }
 
 ProgramRun Start_And_Await_Program(const QString& program, const ProgramArguments& arguments,
-                                   bool hidden, int limitMs) {
+                                   bool hidden, int limitMs, ChildOutput output) {
     ProgramRun run;
     if (OpResult refused = Unstartable_Reason(program); !refused.ok()) {
         run.error = refused;
@@ -69,7 +69,7 @@ ProgramRun Start_And_Await_Program(const QString& program, const ProgramArgument
     }
     StartedProgram started;
     QString reason;
-    if (!started.Start(program, arguments, hidden, &reason)) {
+    if (!started.Start(program, arguments, hidden, &reason, output)) {
         run.error = Not_Started(program, reason);
         return run;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/OpResult.h"
+#include "update/ProgramProcess.h"
 #include "update/UpdaterCommand.h"
 
 constexpr int kProgramWaitLimitMs = 150000;  // the longest wait for a started program
@@ -35,6 +36,8 @@ struct ProgramRun {
 // windows keep repainting but no user input of any kind reaches them (InputBlocker), a
 // busy cursor is shown, and a click on one of them leaves the program's window in front
 // (ProgramInFront).
+// `output` says where its standard output and error go.
 [[nodiscard]] ProgramRun Start_And_Await_Program(const QString& program,
                                                  const ProgramArguments& arguments, bool hidden,
-                                                 int limitMs = kProgramWaitLimitMs);
+                                                 int limitMs = kProgramWaitLimitMs,
+                                                 ChildOutput output = ChildOutput::Shared);

@@ -50,6 +50,15 @@ struct CliDeviceProgram : CliFixture {
     }
 };
 
+// Standard error without Qt's notes on the environment (no XDG_RUNTIME_DIR, say).
+std::string Own_Errors(const QString& err) {
+    QStringList own;
+    for (const QString& line : Lines_Of(err)) {
+        if (!line.startsWith("QStandardPaths: ")) own << line;
+    }
+    return own.join('\n').toStdString();
+}
+
 bootsim::FaultPlan Plan(const std::function<void(bootsim::FaultPlan&)>& fill) {
     bootsim::FaultPlan plan;
     fill(plan);
@@ -132,6 +141,81 @@ TEST_F(CliDeviceProgram, VerifyThroughDamagedReplies) {
         const CliResult differs = Run({"--verify", "Other", other->devicePath()}, 120000);
         EXPECT_EQ(differs.code, 6) << differs.err.toStdString();
     }
+}
+
+// A series updated by the station, then verified: each device is compared with its own unit
+// and named by it (0), its row carries the unit; a block changed afterwards differs from that
+// unit (6); a device of no unit is compared with the configuration and said to be none. Only
+// the configurator's own lines reach the terminal, never SerialFlasher's.
+TEST_F(CliDeviceProgram, VerifyNamesTheUnitOfASeries) {
+    Import("unit,Port_0_DevID\nS1,10\nS2,11\n");
+    std::vector<std::unique_ptr<bootsim::BootSimServer>> devices;
+    for (int i = 0; i < 2; ++i) devices.push_back(Device(Random_Bytes(kBlockBytes, 70 + i)));
+    const CliResult station =
+        Run({"--station", "Line 1", devices[0]->devicePath(), devices[1]->devicePath()}, 240000);
+    ASSERT_EQ(station.code, 0) << station.out.toStdString() << station.err.toStdString();
+
+    for (const auto& device : devices) {
+        const QString id = Held(*device).values.value("Port_0_DevID");
+        const QString label = id == "10" ? "S1" : "S2";
+        SCOPED_TRACE(label.toStdString());
+        const CliResult verified = Run({"--verify", "Line 1", device->devicePath()}, 120000);
+        EXPECT_EQ(verified.code, 0) << verified.out.toStdString() << verified.err.toStdString();
+        EXPECT_EQ(Lines_Of(verified.out),
+                  QStringList{QString("The device on %1 holds the configuration Line 1, unit %2 "
+                                      "(Port_0_DevID = %3).")
+                                  .arg(device->devicePath(), label, id)})
+            << verified.out.toStdString();
+        EXPECT_EQ(Own_Errors(verified.err), "");
+        const HistoryRow row = History().back();
+        EXPECT_EQ(row.operation, "verify");
+        EXPECT_EQ(row.result, "passed");
+        EXPECT_EQ(row.unit, label);
+        EXPECT_EQ(row.values, "Port_0_DevID=" + id);
+        const QString unitBank =
+            Project_File(QString("units/000%1/bin/bank.bin").arg(id == "10" ? 1 : 2));
+        EXPECT_EQ(row.bankSha256, Sha256_Hex(Read_File(unitBank)));
+    }
+
+    // Unit S1's block with another parameter: it differs from S1 in that parameter alone.
+    Make_Configuration("Changed",
+                       {{"Device_Type_Type", "0"}, {"Port_0_DevID", "10"}, {"Port_1_DevID", "7"}});
+    ASSERT_EQ(Run({"--compile", "Changed"}).code, 0);
+    const QByteArray changed = Read_File(Project_File("bin/bank.bin", "Changed"));
+    auto& first = Held(*devices[0]).values.value("Port_0_DevID") == "10" ? devices[0] : devices[1];
+    ASSERT_TRUE(first->writeMemory(bootsim::MemoryType::Program, kConfigurationAddress,
+                                   changed + QByteArray(kBlockBytes - changed.size(), '\0')));
+    const CliResult differs = Run({"--verify", "Line 1", first->devicePath()}, 120000);
+    EXPECT_EQ(differs.code, 6) << differs.out.toStdString() << differs.err.toStdString();
+    EXPECT_EQ(Lines_Of(differs.out),
+              (QStringList{QString("The device on %1 does not hold the configuration Line 1, unit "
+                                   "S1 (Port_0_DevID = 10). These parameters differ:")
+                               .arg(first->devicePath()),
+                           "\tUnit S1\tDevice", "Device ID (Port_1_DevID)\t6\t7"}))
+        << differs.out.toStdString();
+    EXPECT_EQ(Own_Errors(differs.err), "");
+    EXPECT_EQ(History().back().unit, "S1");
+    EXPECT_EQ(History().back().result, "differs");
+
+    // The configuration's own values are no unit's.
+    auto plain = Device(Compiled_Bank());
+    const CliResult none = Run({"--verify", "Line 1", plain->devicePath()}, 120000);
+    EXPECT_EQ(none.code, 0) << none.out.toStdString() << none.err.toStdString();
+    EXPECT_EQ(
+        Lines_Of(none.out),
+        (QStringList{
+            "No unit of the series holds Port_0_DevID = 5: the comparison is with "
+            "the configuration's own values.",
+            QString("The device on %1 holds the configuration Line 1.").arg(plain->devicePath())}));
+    EXPECT_TRUE(History().back().unit.isEmpty());
+
+    // A series file that cannot be read: refused before the device is read, no row.
+    const size_t rows = History().size();
+    Write_File(Project_File("series.xml"), "garbage");
+    const CliResult damaged = Run({"--verify", "Line 1", plain->devicePath()});
+    EXPECT_EQ(damaged.code, 5) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains("series.xml")) << damaged.err.toStdString();
+    EXPECT_EQ(History().size(), rows);
 }
 
 // --station on four devices: each port takes the next unit, the devices hold IDs 10 to 13,

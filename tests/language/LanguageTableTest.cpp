@@ -53,7 +53,8 @@ TEST(LanguageDefaults, TableHoldsTheBuiltInTexts) {
         {498, " "},
         {1037, "Error!!! Check the Ip Address"},
         {1105, "File already exists. Do you want to overwrite?"},
-        {1199, " "},
+        {1199, "%1, unit %2 (%3)"},
+        {1209, " "},
     };
     for (const auto& spot : spots) {
         EXPECT_EQ(state.text(spot.slot), QString::fromUtf8(spot.text)) << "slot " << spot.slot;

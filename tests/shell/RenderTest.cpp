@@ -162,7 +162,7 @@ namespace {
 
 // Every window of the configurator with what it can show at once, each checked for cut
 // texts in the language of the state.
-void Expect_Every_Window_Whole() {
+void Expect_Every_Window_Whole(const AppState& state) {
     const PortList ports = {{QStringLiteral("ttyS0")}, {QStringLiteral("ttyUSB0")}};
     Expect_No_Text_Cut(FFabricoreFirmWare);
     Expect_No_Text_Cut(FNew_Project);
@@ -182,6 +182,22 @@ void Expect_Every_Window_Whole() {
     outcome.rows.push_back({"1. Port 0", "Port_0_Baud", "Baud rate", "9600", "19200", "3", "4"});
     outcome.findings << QStringLiteral("finding");
     FVerify_Device->FResult->Show_Outcome(QStringLiteral("intro"), outcome, true);
+    Expect_No_Text_Cut(FVerify_Device->FResult);
+    FVerify_Device->FResult->hide();
+    // The same with a unit of a series: its column and "Write Unit"; and a device of no unit,
+    // with the line that says so above the table.
+    const QString unit = QStringLiteral("S1234");
+    const QString named = state.text(1199).arg(state.ProjectName, unit,
+                                               "Ethernet_IP = 192.168.100.200, Port_0_DevID = 250, "
+                                               "Port_1_DevID = 249");
+    FVerify_Device->FResult->Show_Outcome(state.text(606).arg("ttyUSB0", named), outcome, true,
+                                          unit);
+    Expect_No_Text_Cut(FVerify_Device->FResult);
+    FVerify_Device->FResult->hide();
+    FVerify_Device->FResult->Show_Outcome(
+        state.text(1203).arg("Port_0_DevID = 250, Port_1_DevID = 249") + "\n" +
+            state.text(606).arg("ttyUSB0", state.ProjectName),
+        outcome, true);
     Expect_No_Text_Cut(FVerify_Device->FResult);
     FVerify_Device->FResult->hide();
 
@@ -222,6 +238,6 @@ TEST_F(Rendering, EveryWindowShowsItsWholeTextsInEveryLanguage) {
         Restart();
         ASSERT_EQ(state.LanguageName, language);
         ASSERT_EQ(state.ProjectName, "Line 1");
-        Expect_Every_Window_Whole();
+        Expect_Every_Window_Whole(state);
     }
 }

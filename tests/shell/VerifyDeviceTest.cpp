@@ -12,6 +12,9 @@
 
 #include "ModalWatcher.h"
 #include "VerifyDeviceFixture.h"
+#include "common/HistoryFile.h"
+#include "production/SeriesStore.h"
+#include "production/UnitImages.h"
 #include "records/ParameterView.h"
 #include "shell/UFabricoreFirmWare.h"
 #include "shell/UVerify_Device.h"
@@ -514,4 +517,91 @@ TEST_F(VerifyDevice, ARecordThatCannotBeWrittenIsSaidAfterTheOutcome) {
         }
         EXPECT_EQ(texts[1], record) << c.name;
     }
+}
+
+// A device that holds a unit of the series is compared with that unit: the equal message names
+// it, the table's column is the unit's, and "Write" writes the unit's own bank file, never the
+// configuration's; the record rows carry the unit. A bank file of the unit names it too, and a
+// device of no unit is compared with the configuration, saying so.
+TEST_F(VerifyDevice, AUnitOfTheSeriesIsNamedAndWrittenWithItsOwnImages) {
+    Series series;
+    ASSERT_TRUE(Series::From_Csv("unit,Port_0_DevID\nA,10\nB,11\n", series).ok());
+    ASSERT_TRUE(Save_Series(state.ProjectDir, series).ok());
+    const ParGenValues unitValues = series.Values_For(Serial_Values(), 1);
+    const QString unitB = Make_Configuration("Unit B", unitValues);
+    const QString changedB = Make_Configuration("Unit B changed", With_Other_Baud_Rate(unitValues));
+    const QString port = On_Windows() ? "COM3" : "ttyUSB0";
+    const QString named = "Line 1, unit B (Port_0_DevID = 11)";
+    const QString history = dir.file("PROJECTS/Line 1/history.csv");
+    const auto last_row = [&] {
+        std::vector<HistoryRow> rows;
+        EXPECT_TRUE(Read_History(history, rows).ok());
+        return rows.empty() ? HistoryRow() : rows.back();
+    };
+
+    Device_Holds(Block_Of(Image_Of(unitB, false)));
+    ModalWatcher dialogs;
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    EXPECT_EQ(messages.texts(), QStringList{state.text(628).arg(port, named)});
+    EXPECT_EQ(last_row().unit, "B");
+    EXPECT_EQ(last_row().values, "Port_0_DevID=11");
+    EXPECT_EQ(last_row().result, "passed");
+
+    // Unit B with another baud rate: it differs from B in that alone; "Write Unit B".
+    const QByteArray configurationBank = Read_File(dir.file("PROJECTS/Line 1/bin/bank.bin"));
+    messages.shown.clear();
+    started.clear();
+    Device_Holds(Block_Of(Image_Of(changedB, false)));
+    QString column;
+    QString writeCaption;
+    QStringList keys;
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    dialogs.Then([&](QDialog*) {
+        TFVerify_Result* result = FVerify_Device->FResult;
+        column = result->ACG_Differences->horizontalHeaderItem(1)->text();
+        writeCaption = result->Btn_Write->text();
+        for (int row = 0; row < result->ACG_Differences->rowCount(); ++row) {
+            keys << result->ACG_Differences->item(row, 0)->text();
+        }
+        result->Btn_Write->click();
+    });
+    dialogs.Then([&](QDialog*) { FVerify_Device->FResult->Btn_Close->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    EXPECT_EQ(column, "Unit B");
+    EXPECT_EQ(writeCaption, "Write Unit B");
+    EXPECT_EQ(keys.size(), 1) << keys.join('\n').toStdString();
+    ASSERT_EQ(started.size(), 3u);  // read, write with read-back, read again
+    EXPECT_EQ(started[1].mid(1, 4), (QStringList{"NO", "NO", "PW", "PR"}));
+    const QString written = QDir::fromNativeSeparators(started[1].value(6));
+    EXPECT_TRUE(written.endsWith("PROJECTS/Line 1/units/0002/bin/bank.bin", Qt::CaseInsensitive))
+        << written.toStdString();
+    EXPECT_EQ(Read_File(Unit_Folder(state.ProjectDir, 1) + "/bin/bank.bin"),
+              Image_Of(unitB, false));
+    EXPECT_EQ(Read_File(dir.file("PROJECTS/Line 1/bin/bank.bin")), configurationBank);
+    std::vector<HistoryRow> rows;
+    ASSERT_TRUE(Read_History(history, rows).ok());
+    ASSERT_GE(rows.size(), 3u);
+    const HistoryRow& write = rows[rows.size() - 2];
+    EXPECT_EQ(write.operation, "update");
+    EXPECT_EQ(write.unit, "B");
+    EXPECT_EQ(write.bankSha256, Sha256_Hex(Image_Of(unitB, false)));
+
+    // The unit's own bank file names the unit.
+    messages.shown.clear();
+    const QString unitBank = Unit_Folder(state.ProjectDir, 1) + "/bin/bank.bin";
+    FVerify_Device->Choose_File = [&] { return unitBank; };
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_File->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    EXPECT_EQ(messages.texts(),
+              QStringList{state.text(605).arg(QDir::toNativeSeparators(unitBank), named)});
+
+    // The configuration's own values are no unit's: compared with the configuration, said so.
+    messages.shown.clear();
+    Device_Holds(Block_Of(Image_Of(ours, false)));
+    dialogs.Then([&](QDialog*) { FVerify_Device->Btn_Verify->click(); });
+    FFabricoreFirmWare->Btn_Verify->click();
+    EXPECT_EQ(messages.texts(), QStringList{state.text(1203).arg("Port_0_DevID = 7") + "\n" +
+                                            state.text(628).arg(port, "Line 1")});
+    EXPECT_TRUE(last_row().unit.isEmpty());
 }

@@ -5,6 +5,7 @@
 # - --compile writes the bank files and prints their SHA-256 as sha256sum does;
 # - --import-series and --station on two COM ports: both PASS, each device holds its unit's
 #   bank.bin, the record has a row for each;
+# - --verify on one of them names its unit in one line, and no line of SerialFlasher's shows;
 # - a COM port that does not exist: FAIL, code 13, and the unit stays open for the retry.
 # Arguments: the Wine runner, configurator.exe, SerialFlasher.exe, the Linux bootsim, the Wine
 # prefix.
@@ -78,6 +79,18 @@ for pair in "seven.bin:S1:0001" "eight.bin:S2:0002"; do
 done
 rows=$(grep -c ',update,' "$APP/PROJECTS/Line 1/history.csv" || true)
 [ "$rows" -eq 2 ] || fail "history.csv holds $rows update rows, not 2"
+
+start_simulator COM7 "$WORK/seven.bin"
+cli verify 120 --verify "Line 1" COM7
+stop_simulators
+expect_code verify 0
+[ "$(cat "$WORK/verify.lines")" = \
+    "The device on COM7 holds the configuration Line 1, unit S1 (Port_0_DevID = 10)." ] ||
+    { fail "--verify did not name unit S1 in one line"; cat "$WORK/verify.lines"; }
+! grep -qE '^(INIT|FIRMWARE|PROJECT|PROGRESS|SUMMARY) ' "$WORK/verify.out" "$WORK/verify.err" ||
+    fail "SerialFlasher's lines reached the output of --verify"
+grep -q ',verify,[^,]*COM7,[^,]*,S1,Port_0_DevID=10,' "$APP/PROJECTS/Line 1/history.csv" ||
+    { fail "no verify row of unit S1"; cat "$APP/PROJECTS/Line 1/history.csv"; }
 
 cli missing 120 --update "Line 1" COM9
 expect_code missing 13
