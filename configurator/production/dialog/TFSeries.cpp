@@ -372,7 +372,10 @@ void TFSeries::Show_Units() {
             }
         }
     }
-    TW_Units->resizeColumnsToContents();
+    // The state column fills the rest: sizing it to its texts would leave it narrow after a
+    // refresh of a shown window, which gets no resize to stretch it again.
+    TW_Units->resizeColumnToContents(0);
+    TW_Units->resizeColumnToContents(1);
     Show_Sheet_Button();
     Btn_Reset->setEnabled(!series_.Empty());
     const std::optional<int> next = series_.Next_Unit(taken);

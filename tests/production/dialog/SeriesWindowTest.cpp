@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -221,6 +222,10 @@ TEST_F(SeriesWindow, ARefreshKeepsAnEditInProgress) {
               QStringList({"being updated by this program (COM4)", "open", "open", "open"}));
     EXPECT_EQ(window->TW_Units->currentRow(), 2);
     EXPECT_EQ(window->TW_Units->selectionModel()->selectedRows().size(), 1);
+    // The state column still fills the table.
+    const QHeaderView* header = window->TW_Units->horizontalHeader();
+    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2),
+              window->TW_Units->viewport()->width());
     EXPECT_EQ(window->focusWidget(), Key("Port_0_DevID").step);
     EXPECT_EQ(Key("Port_0_DevID").step->value(), 2);
 
