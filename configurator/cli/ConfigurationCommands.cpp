@@ -40,14 +40,6 @@ QString Series_Column(const AppState& state, const QString& projectDir) {
         .arg(QString::number(passed), QString::number(series.Count()), series.Unit(*next).label);
 }
 
-int Open_Or_Say(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const OpResult opened = Open_Named_Configuration(state, request.name); !opened.ok()) {
-        out.error(Result_Text(state, opened));
-        return kCliNoConfiguration;
-    }
-    return kCliOk;
-}
-
 }  // namespace
 
 int Run_List(AppState& state, const CliOutput& out) {
@@ -62,7 +54,8 @@ int Run_List(AppState& state, const CliOutput& out) {
 }
 
 int Run_Compile(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) return opened;
+    if (const int opened = Open_Named_Or_Say(state, request.name, out); opened != kCliOk)
+        return opened;
     if (const OpResult built = Build_And_Save_Bank_Files(state.ParGenFile, state.ProjectDir);
         !built.ok()) {
         out.error(Result_Text(state, built));
@@ -83,7 +76,8 @@ int Run_Compile(const CliRequest& request, AppState& state, const CliOutput& out
 }
 
 int Run_Sheet(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) return opened;
+    if (const int opened = Open_Named_Or_Say(state, request.name, out); opened != kCliOk)
+        return opened;
     const SheetContent content =
         Collect_Sheet(state, state.SwCodeText + QLatin1Char(' ') + state.SwDescText,
                       kSoftwareVersion, QDateTime::currentDateTime());
@@ -98,7 +92,8 @@ int Run_Sheet(const CliRequest& request, AppState& state, const CliOutput& out) 
 }
 
 int Run_Import_Series(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) return opened;
+    if (const int opened = Open_Named_Or_Say(state, request.name, out); opened != kCliOk)
+        return opened;
     const RegularFileRead read = Read_Regular_File(request.file, kLargestSeriesList);
     if (!read.ok()) {
         out.error(state.text(kSlotFileCannotBeRead)

@@ -54,18 +54,10 @@ int Record_Or_Say(const AppState& state, const HistoryRow& row, int code, const 
     return code;
 }
 
-int Open_Or_Say(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const OpResult opened = Open_Named_Configuration(state, request.name); !opened.ok()) {
-        out.error(Result_Text(state, opened));
-        return kCliNoConfiguration;
-    }
-    return kCliOk;
-}
-
 }  // namespace
 
 int Run_Verify(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) {
+    if (const int opened = Open_Named_Or_Say(state, request.name, out); opened != kCliOk) {
         return opened;
     }
     if (Device_Type_Of(state.ParGenFile) == kDeviceTypeWithEthernet) {
@@ -221,7 +213,7 @@ int Result_Code(const SlotResult& result) {
 }  // namespace
 
 int Run_Station(const CliRequest& request, AppState& state, const CliOutput& out) {
-    if (const int opened = Open_Or_Say(request, state, out); opened != kCliOk) {
+    if (const int opened = Open_Named_Or_Say(state, request.name, out); opened != kCliOk) {
         return opened;
     }
     StationOptions options;

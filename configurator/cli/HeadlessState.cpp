@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "cli/CliExitCodes.h"
 #include "language/ULanguage.h"
 #include "logic/ProductTexts.h"
 #include "logic/ProjectFolders.h"
@@ -31,4 +32,12 @@ OpResult Open_Named_Configuration(AppState& state, const QString& name) {
     }
     Open_Configuration(state, name);
     return OpResult::Success();
+}
+
+int Open_Named_Or_Say(AppState& state, const QString& name, const CliOutput& out) {
+    if (const OpResult opened = Open_Named_Configuration(state, name); !opened.ok()) {
+        out.error(Result_Text(state, opened));
+        return kCliNoConfiguration;
+    }
+    return kCliOk;
 }

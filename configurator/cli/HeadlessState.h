@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "cli/CliOutput.h"
 #include "common/OpResult.h"
 
 struct AppState;
@@ -19,3 +20,7 @@ inline constexpr int kSlotCliNoConfiguration = 1190;
 // Makes the configuration `name` the open one of `state` (as Open does, without keeping it
 // in the settings file); fails when PROJECTS holds no such configuration.
 OpResult Open_Named_Configuration(AppState& state, const QString& name);
+
+// The same for a command: its failure said on `out`'s error stream; kCliOk or
+// kCliNoConfiguration.
+int Open_Named_Or_Say(AppState& state, const QString& name, const CliOutput& out);

@@ -17,6 +17,15 @@ QString Backup_File(const QString& projectDir, const QDateTime& when, const QStr
     return Join_Path(Join_Path(projectDir, QStringLiteral("backups")), file);
 }
 
+QString Free_Backup_File(const QString& projectDir, const QDateTime& when, const QString& port) {
+    const QString first = Backup_File(projectDir, when, port);
+    QString file = first;
+    for (int n = 2; QFileInfo::exists(file); ++n) {
+        file = first.chopped(4) + QStringLiteral("-%1.bin").arg(n);
+    }
+    return file;
+}
+
 bool Is_Erased_Block(const QByteArray& block) {
     if (block.isEmpty()) return true;
     const auto all = [&block](char value) {

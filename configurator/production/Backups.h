@@ -11,6 +11,10 @@
 // (COM3, ttyUSB0; a path keeps only its last part).
 QString Backup_File(const QString& projectDir, const QDateTime& when, const QString& port);
 
+// Backup_File, or when a file of that name is there (a second run on the port within the same
+// second), the first of its names with -2, -3 ... that is free: no backup is ever overwritten.
+QString Free_Backup_File(const QString& projectDir, const QDateTime& when, const QString& port);
+
 // Whether a configuration block read from a device is erased (holds no configuration):
 // every byte 0xFF, or every byte 0x00.
 bool Is_Erased_Block(const QByteArray& block);

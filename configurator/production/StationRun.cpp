@@ -38,17 +38,6 @@ bool Writes_Configuration(int optionIndex) {
     return optionIndex == kFirmwareAndConfiguration || optionIndex == kConfigurationOnly;
 }
 
-// The backup file for this run: a second run on the port within the same second gets a
-// name of its own, so that no earlier backup is overwritten.
-QString Free_Backup_File(const QString& projectDir, const QDateTime& when, const QString& port) {
-    const QString first = Backup_File(projectDir, when, port);
-    QString file = first;
-    for (int n = 2; QFileInfo::exists(file); ++n) {
-        file = first.chopped(4) + QStringLiteral("-%1.bin").arg(n);
-    }
-    return file;
-}
-
 QString Join_Reasons(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first + '\n' + second;
 }

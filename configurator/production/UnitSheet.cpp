@@ -1,8 +1,10 @@
 #include "production/UnitSheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/AtomicFile.h"
+#include "production/RunRecord.h"
 #include "production/SlotFailure.h"
 #include "production/UnitImages.h"
 #include "settings/ParGenFields.h"
@@ -139,4 +141,23 @@ std::optional<HistoryRow> Last_Unit_Record(const std::vector<HistoryRow>& rows,
         if (row.operation == QLatin1String(kOperationUpdate)) lastUpdate = row;
     }
     return lastUpdate ? lastUpdate : last;
+}
+
+OpResult Read_Last_Unit_Record(const AppState& state, const QString& label,
+                               std::optional<HistoryRow>& last) {
+    last.reset();
+    const QString file = History_File(state);
+    if (!QFileInfo::exists(file)) return OpResult::Success();
+    std::vector<HistoryRow> rows;
+    if (OpResult read = Read_History(file, rows); !read.ok()) return read;
+    last = Last_Unit_Record(rows, label);
+    return OpResult::Success();
+}
+
+QString Unit_Sheet_File_Name(const QString& projectName, const QString& label) {
+    QString name = projectName + ' ' + label + QStringLiteral(".pdf");
+    for (QChar& c : name) {
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
+    }
+    return name;
 }

@@ -39,6 +39,16 @@ OpResult Write_Unit_Sheet(const AppState& state, const Series& series, int index
 std::optional<HistoryRow> Last_Unit_Record(const std::vector<HistoryRow>& rows,
                                            const QString& label);
 
+// Reads the open configuration's record and gives the last row of the unit labelled `label`
+// (Last_Unit_Record); nothing, and a success, when there is no record yet. A record that
+// cannot be read is refused with its reason.
+OpResult Read_Last_Unit_Record(const AppState& state, const QString& label,
+                               std::optional<HistoryRow>& last);
+
+// The name a unit's sheet is proposed under: "<configuration> <unit>.pdf", with the characters
+// a file name cannot hold made "_".
+QString Unit_Sheet_File_Name(const QString& projectName, const QString& label);
+
 // Language slots of the unit sheet's texts.
 inline constexpr int kSlotUnitSheetUnit = 1125;
 inline constexpr int kSlotUnitSheetLastRecord = 1126;

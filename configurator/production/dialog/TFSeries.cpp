@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +16,6 @@
 #include "common/MessageBoxes.h"
 #include "common/RegularFile.h"
 #include "logic/DeviceType.h"
-#include "production/RunRecord.h"
 #include "production/SeriesStore.h"
 #include "production/StationTexts.h"
 #include "production/UnitSheet.h"
@@ -279,21 +277,14 @@ void TFSeries::Save_Unit_Sheet() {
     const int index = TW_Units->currentRow();
     if (changed_ || index < 0 || index >= series_.Count() || !series_.Unit(index).passed) return;
     const SeriesUnit& unit = series_.Unit(index);
-    QString name = state_.ProjectName + ' ' + unit.label + QStringLiteral(".pdf");
-    for (QChar& c : name) {
-        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 32) c = '_';
-    }
+    const QString name = Unit_Sheet_File_Name(state_.ProjectName, unit.label);
     const QString path =
         Choose_Sheet_File ? Choose_Sheet_File(QDir(state_.ProjectDir).filePath(name)) : QString();
     if (path.isEmpty()) return;
-    std::vector<HistoryRow> rows;
     std::optional<HistoryRow> last;
-    if (QFileInfo::exists(History_File(state_))) {
-        if (const OpResult read = Read_History(History_File(state_), rows); !read.ok()) {
-            Show_Failure(this, state_, read);
-            return;
-        }
-        last = Last_Unit_Record(rows, unit.label);
+    if (const OpResult read = Read_Last_Unit_Record(state_, unit.label, last); !read.ok()) {
+        Show_Failure(this, state_, read);
+        return;
     }
     if (const OpResult written =
             Write_Unit_Sheet(state_, series_, index, last ? &*last : nullptr, path);

@@ -111,20 +111,6 @@ QFrame* Make_Panel(QWidget* parent, int height) {
     return panel;
 }
 
-// `path`, or when a file of that name is there (an update within the same second), the
-// first of path-2, path-3 ... that is not: a backup is never overwritten, and the record
-// names only the file this run kept.
-QString Unused_Name(const QString& path) {
-    const QFileInfo info(path);
-    QString name = path;
-    for (int n = 2; QFileInfo::exists(name); ++n) {
-        name = QDir(info.path())
-                   .filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) +
-                             QLatin1Char('.') + info.suffix());
-    }
-    return name;
-}
-
 bool Can_Take_Focus(const QWidget* widget) {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
 }
@@ -544,7 +530,7 @@ void TFBoot::Update_By_Serial() {
     const bool backup = writesConfiguration && CB_Backup->isChecked();
     QString backupFile;
     if (backup) {
-        backupFile = Unused_Name(Backup_File(state_.ProjectDir, row.when, port));
+        backupFile = Free_Backup_File(state_.ProjectDir, row.when, port);
         const QString folder = QFileInfo(backupFile).absolutePath();
         if (!QDir().mkpath(folder)) {
             Show_Failure(this, state_, Folder_Not_Made_Failure(backupFile, folder));
