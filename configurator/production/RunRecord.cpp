@@ -60,8 +60,12 @@ QString Bank_Sha256(const AppState& state, UpdateForm form) {
 }
 
 QString Compiled_Bank_Sha256(const AppState& state) {
+    return Compiled_Bank_Sha256(state.ParGenFile);
+}
+
+QString Compiled_Bank_Sha256(const QString& parGenFile) {
     ImageBanks banks;
-    if (!Build_Banks(banks, state.ParGenFile).ok()) return {};
+    if (!Build_Banks(banks, parGenFile).ok()) return {};
     const QByteArray bank(reinterpret_cast<const char*>(banks.Bank_Buffer.data()),
                           qsizetype(banks.Bank_Length));
     return Sha256_Hex(bank);

@@ -35,6 +35,8 @@ QString Bank_Sha256(const AppState& state, UpdateForm form = UpdateForm::Serial)
 // The hash of the serial bank the open configuration compiles to now (what a verify compares);
 // empty when it does not compile.
 QString Compiled_Bank_Sha256(const AppState& state);
+// The same for the parameter file `parGenFile` (a unit's own).
+QString Compiled_Bank_Sha256(const QString& parGenFile);
 
 // The serial number of the adapter of `port` (as SerialFlasher got it: COM3, ttyUSB0 or a
 // device path) where `ports` lists it; empty otherwise.

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
-#include "common/HistoryFile.h"
 #include "image/ImageDecoder.h"
-#include "image/USaveBincc.h"
 #include "production/RunRecord.h"
 #include "production/SeriesStore.h"
 #include "production/UnitValues.h"
@@ -49,13 +47,6 @@ std::vector<int> Units_Holding(const Series& series, const QStringList& keys,
         if (holds) found.push_back(unit.index);
     }
     return found;
-}
-
-QString Serial_Bank_Sha256(const QString& parGenFile) {
-    ImageBanks banks;
-    if (!Build_Banks(banks, parGenFile).ok()) return {};
-    return Sha256_Hex(QByteArray(reinterpret_cast<const char*>(banks.Bank_Buffer.data()),
-                                 qsizetype(banks.Bank_Length)));
 }
 
 UnitVerifyOutcome Against_Configuration(const AppState& state, const QByteArray& image) {
@@ -133,7 +124,7 @@ UnitVerifyOutcome Verify_Unit_Image(const AppState& state, const QByteArray& ima
     }
     UnitVerifyOutcome verified;
     verified.outcome = Verify_Image_Against(state, unitParGen, image);
-    verified.bankSha256 = Serial_Bank_Sha256(unitParGen);
+    verified.bankSha256 = Compiled_Bank_Sha256(unitParGen);
     verified.unit = series.Unit(index);
     verified.unitShown = Unit_Values_Shown(*verified.unit, base);
     verified.series = std::move(series);
