@@ -8,18 +8,6 @@
 
 namespace {
 
-QString Row_Name(StatusRow row) {
-    switch (row) {
-        case StatusRow::Init:
-            return QStringLiteral("INIT");
-        case StatusRow::Firmware:
-            return QStringLiteral("FIRMWARE");
-        case StatusRow::Project:
-            return QStringLiteral("PROJECT");
-    }
-    return QString();
-}
-
 QJsonValue File_Or_Null(bool used, const QString& file) {
     if (!used) return QJsonValue(QJsonValue::Null);
     return QDir::toNativeSeparators(file);

@@ -48,14 +48,16 @@ StatusLook Status_Look(StatusRow row, int code) {
     return {QString::fromLatin1(kStepLooks[code].text), kStepLooks[code].colour};
 }
 
-QString Row_Caption(StatusRow row) {
+QString Row_Name(StatusRow row) {
     switch (row) {
         case StatusRow::Init:
-            return "INIT :";
+            return QStringLiteral("INIT");
         case StatusRow::Firmware:
-            return "FIRMWARE :";
+            return QStringLiteral("FIRMWARE");
         case StatusRow::Project:
-            return "PROJECT :";
+            return QStringLiteral("PROJECT");
     }
     return QString();
 }
+
+QString Row_Caption(StatusRow row) { return Row_Name(row) + QStringLiteral(" :"); }

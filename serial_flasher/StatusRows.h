@@ -46,5 +46,7 @@ struct StatusLook {
 // Text and colour of a row's code; an unknown code shows an empty black row.
 StatusLook Status_Look(StatusRow row, int code);
 
+// A row's name in the output lines and JSON events: "INIT", "FIRMWARE", "PROJECT".
+QString Row_Name(StatusRow row);
 // Caption of a row as the window shows it: "INIT :", "FIRMWARE :", "PROJECT :".
 QString Row_Caption(StatusRow row);
