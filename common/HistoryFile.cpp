@@ -329,3 +329,8 @@ OpResult Read_History(const QString& path, std::vector<HistoryRow>& rows) {
 QString Sha256_Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
+
+QString File_Sha256(const QString& path, qint64 maxBytes) {
+    const RegularFileRead read = Read_Regular_File(path, maxBytes);
+    return read.ok() ? Sha256_Hex(read.bytes) : QString();
+}

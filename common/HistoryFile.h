@@ -64,3 +64,5 @@ OpResult Read_History(const QString& file, std::vector<HistoryRow>& rows);
 
 // Lower-case hexadecimal SHA-256 of `bytes`.
 QString Sha256_Hex(const QByteArray& bytes);
+// The same of the regular file `path` of at most `maxBytes`; empty when it cannot be read.
+QString File_Sha256(const QString& path, qint64 maxBytes);

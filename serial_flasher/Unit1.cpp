@@ -15,7 +15,6 @@
 #include "Usage.h"
 #include "common/HistoryFile.h"
 #include "common/MessageBoxes.h"
-#include "common/RegularFile.h"
 #include "common/WindowStyle.h"
 
 TFUpdate* FUpdate = nullptr;
@@ -35,12 +34,6 @@ QLabel* Make_Label(QWidget* parent, const QString& text, QPoint at) {
 }
 
 constexpr qint64 kFirmwareSectionBytes = 131072;
-
-// Hex SHA-256 of a regular file of at most `maxBytes`; empty when it cannot be read.
-QString File_Sha256(const QString& path, qint64 maxBytes) {
-    const RegularFileRead read = Read_Regular_File(path, maxBytes);
-    return read.ok() ? Sha256_Hex(read.bytes) : QString();
-}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "common/RegularFile.h"
 #include "image/USaveBincc.h"
 #include "state/UComon.h"
 #include "update/PortProblem.h"
@@ -34,10 +33,7 @@ OpResult Record_Run(const AppState& state, HistoryRow row) {
     return Append_History(History_File(state), row);
 }
 
-QString File_Sha256(const QString& path) {
-    const RegularFileRead read = Read_Regular_File(path, kMaxHashedBytes);
-    return read.ok() ? Sha256_Hex(read.bytes) : QString();
-}
+QString File_Sha256(const QString& path) { return File_Sha256(path, kMaxHashedBytes); }
 
 QString Firmware_File(const AppState& state, UpdateForm form) {
     return form == UpdateForm::Serial
