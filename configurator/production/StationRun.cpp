@@ -17,6 +17,7 @@
 #include "production/StationTexts.h"
 #include "production/UnitImages.h"
 #include "production/UnitValues.h"
+#include "settings/ParGenFields.h"
 #include "state/UComon.h"
 #include "update/PortProblem.h"
 #include "update/ProgramStart.h"
@@ -121,7 +122,7 @@ OpResult StationSlot::Start(const StationOptions& options) {
     if (running_) return OpResult::Success();
     projectDir_ = state_.ProjectDir;
     if (projectDir_.isEmpty()) return OpResult::Failure_Slot(kSlotProjectNotValid);
-    if (Device_Type_Of(state_.ParGenFile) == 1) {
+    if (Device_Type_Of(state_.ParGenFile) == kDeviceTypeWithEthernet) {
         return OpResult::Failure_Slot(
             kSlotEthernetOneAtATime, {},
             QStringLiteral("The station updates units on serial ports. A unit with the Ethernet "

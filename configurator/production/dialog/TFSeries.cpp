@@ -19,6 +19,7 @@
 #include "production/SeriesStore.h"
 #include "production/StationTexts.h"
 #include "production/UnitSheet.h"
+#include "settings/ParGenFields.h"
 #include "settings/ParGenFile.h"
 #include "state/UComon.h"
 #include "widgets/FailureMessage.h"
@@ -162,7 +163,7 @@ void TFSeries::Load() {
     loading_ = true;
     setWindowTitle(state_.text(kSlotSeriesCaption).arg(state_.ProjectName));
     base_ = Read_ParGen_Values(ParGenFile::Load(state_.ParGenFile));
-    ethernet_ = Device_Type_Of(state_.ParGenFile) == 1;
+    ethernet_ = Device_Type_Of(state_.ParGenFile) == kDeviceTypeWithEthernet;
     ++generation_;
     changed_ = false;
     // The states as they are now, before the window shows them.

@@ -20,6 +20,7 @@
 #include "logic/DeviceType.h"
 #include "production/SeriesStore.h"
 #include "production/StationTexts.h"
+#include "settings/ParGenFields.h"
 #include "state/UComon.h"
 #include "update/UpdaterCommand.h"
 #include "widgets/FailureMessage.h"
@@ -121,16 +122,15 @@ void TFStation::Set_Lang() {
     CB_Backup->setText(state_.text(kSlotStationBackup));
     Btn_Start_All->setText(state_.text(kSlotStationStartAll));
     Btn_Stop->setText(state_.text(kSlotStationStop));
-    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == 1 ? kSlotEthernetOneAtATime
-                                                                          : kSlotStationNoPort));
+    L_No_Port->setText(state_.text(Device_Type_Of(state_.ParGenFile) == kDeviceTypeWithEthernet
+                                       ? kSlotEthernetOneAtATime
+                                       : kSlotStationNoPort));
     for (auto& row : Rows) {
         row->start->setText(state_.text(kSlotStationStart));
         Show_Row(*row);
     }
     Show_Firmware();
 }
-
-void TFStation::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
 
 void TFStation::Load() {
     if (Any_Running()) return;
@@ -152,7 +152,7 @@ void TFStation::Build_Rows() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 2);
     // A unit with the Ethernet port is not updated here: the station says so and lists no slot.
-    const bool ethernet = Device_Type_Of(state_.ParGenFile) == 1;
+    const bool ethernet = Device_Type_Of(state_.ParGenFile) == kDeviceTypeWithEthernet;
     const PortList ports = Com_Ports && !ethernet ? Com_Ports() : PortList();
     L_No_Port->setText(state_.text(ethernet ? kSlotEthernetOneAtATime : kSlotStationNoPort));
     L_No_Port->setVisible(ports.isEmpty());

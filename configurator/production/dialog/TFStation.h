@@ -78,7 +78,6 @@ class TFStation : public QDialog {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     bool May_Write_Firmware();
