@@ -9,6 +9,7 @@
 #include "cli/CliRun.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessState.h"
+#include "common/DisplayChoice.h"
 #include "state/UComon.h"
 
 namespace {
@@ -16,12 +17,7 @@ namespace {
 // Without a named display the platform is the offscreen one: a production PC may have no
 // desktop, and nothing here shows a window. SerialFlasher, started from here, inherits it.
 void Choose_Platform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-#ifndef Q_OS_WIN
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-    }
+    if (!Display_Or_Platform_Set()) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <QtGlobal>
 
-#include "HeadlessPlatform.h"
+#include "common/DisplayChoice.h"
 
 bool Display_Or_Platform_Set() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
